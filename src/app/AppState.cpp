@@ -1,0 +1,8 @@
+#include "app/AppState.h"
+
+#include "store/Texts.h"
+
+QString LicenceNumberParts::joined() const
+{
+    return abbreviation + QStringLiteral("餐证字（") + year + QStringLiteral("）") + codeAndSerial + QStringLiteral("号");
+}

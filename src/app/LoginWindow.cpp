@@ -1,0 +1,157 @@
+#include "app/LoginWindow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include "app/AppContext.h"
+#include "app/Startup.h"
+#include "platform/Prompter.h"
+#include "store/OperationLog.h"
+#include "store/Operators.h"
+
+namespace {
+
+QLabel *picture(const QString &path, const QSize &size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFixedSize(size);
+    label->setScaledContents(true);
+    QPixmap pixmap(path);
+    if (!pixmap.isNull())
+        label->setPixmap(pixmap.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
+                             .copy(0, 0, size.width(), size.height()));
+    return label;
+}
+
+} // namespace
+
+LoginWindow::LoginWindow(AppContext &context, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
+{
+    setWindowTitle(QStringLiteral("Veskaro"));
+    setFixedSize(325, 228);
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
+
+    auto *layout = new QGridLayout(this);
+    layout->setContentsMargins(0, 0, 0, 10);
+    // Two pictures along the top: the banner of the program and its emblem.
+    auto *banner = picture(context.paths.imageFile(QStringLiteral("bt.jpg")), QSize(245, 70), this);
+    auto *emblem = picture(context.paths.imageFile(QStringLiteral("xkz.jpg")), QSize(80, 70), this);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(0);
+    top->addWidget(banner);
+    top->addWidget(emblem);
+    layout->addLayout(top, 0, 0, 1, 4);
+
+    auto *userLabel = new QLabel(QStringLiteral("用户姓名"), this);
+    m_operators = new QComboBox(this);
+    m_operators->setObjectName(QStringLiteral("用户组合框"));
+    auto *passwordLabel = new QLabel(QStringLiteral("用户口令"), this);
+    m_password = new QLineEdit(this);
+    m_password->setObjectName(QStringLiteral("口令编辑框"));
+    m_password->setEchoMode(QLineEdit::Password);
+    // Two decorative picture buttons beside the fields.
+    auto *userIcon = new QPushButton(this);
+    auto *keyIcon = new QPushButton(this);
+    for (QPushButton *b : {userIcon, keyIcon}) {
+        b->setFlat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(24, 24);
+    }
+    userIcon->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    keyIcon->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    layout->addWidget(userIcon, 1, 0, Qt::AlignRight);
+    layout->addWidget(userLabel, 1, 1);
+    layout->addWidget(m_operators, 1, 2, 1, 2);
+    layout->addWidget(keyIcon, 2, 0, Qt::AlignRight);
+    layout->addWidget(passwordLabel, 2, 1);
+    layout->addWidget(m_password, 2, 2, 1, 2);
+
+    m_login = new QPushButton(QStringLiteral("登录(&I)"), this);
+    m_login->setObjectName(QStringLiteral("登录(&I)"));
+    m_login->setDefault(true);
+    m_cancel = new QPushButton(QStringLiteral("取消(&X)"), this);
+    m_cancel->setObjectName(QStringLiteral("取消(&X)"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_login);
+    buttons->addWidget(m_cancel);
+    buttons->addSpacing(12);
+    layout->addLayout(buttons, 3, 0, 1, 4);
+    layout->setColumnMinimumWidth(0, 34);
+    layout->setColumnStretch(3, 1);
+
+    Recordset &rs = m_context.mainRecordset;
+    rs.openQuery(QStringLiteral("select * from 用户表"));
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+        m_operators->addItem(rs.readText(QStringLiteral("操作员")));
+    rs.closeQuery();
+    m_operators->setCurrentIndex(m_operators->count() > 0 ? 0 : -1);
+    m_password->setFocus();
+
+    connect(m_login, &QPushButton::clicked, this, &LoginWindow::login);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_ending = true;
+        QDialog::reject();
+    });
+}
+
+void LoginWindow::login()
+{
+    AppState &state = m_context.state;
+    const QString name = m_operators->currentText();
+    // Each attempt starts clean, so a name without a row can never log in with an earlier operator's digest.
+    state.operatorName.clear();
+    state.operatorPasswordDigest.clear();
+    Recordset &rs = m_context.mainRecordset;
+    rs.openQuery(QStringLiteral("select * from 用户表 where 操作员=?"), {name});
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+        state.operatorName = rs.readText(QStringLiteral("操作员"));
+        state.operatorPasswordDigest = rs.readText(QStringLiteral("登录密码"));
+    }
+    rs.closeQuery();
+    loadBasicInfo(m_context);
+
+    const QString password = m_password->text();
+    const bool right = !password.isEmpty() && !state.operatorName.isEmpty()
+        && passwordDigest(password).toLatin1() == state.operatorPasswordDigest.toLatin1();
+    if (right) {
+        writeLog(m_context, QStringLiteral("登录系统"));
+        accept();
+        return;
+    }
+    if (state.failedLogins > 1) {
+        m_context.prompter.inform(QStringLiteral("非常遗憾，又错了，密码输入三次都不正确，程序将被强制退出！"),
+                                  Prompter::tipTitle(), this, Prompter::Icon::Critical);
+        state.operatorName.clear();
+        m_ending = true;
+        QDialog::reject();
+        return;
+    }
+    m_context.prompter.inform(QStringLiteral("密码不正确，请重新输入！"), Prompter::tipTitle(), this,
+                              Prompter::Icon::Warning);
+    m_password->clear();
+    m_password->setFocus();
+    ++state.failedLogins;
+}
+
+void LoginWindow::closeEvent(QCloseEvent *event)
+{
+    // The login is left only by logging in or by "取消(&X)".
+    if (m_ending || result() == QDialog::Accepted)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void LoginWindow::reject()
+{
+    if (m_ending)
+        QDialog::reject();
+}

@@ -1,0 +1,101 @@
+#include "app/Startup.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "app/AppContext.h"
+#include "platform/Clock.h"
+#include "platform/Prompter.h"
+#include "store/Schema.h"
+
+namespace {
+
+bool makePrivateFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        return false;
+    // The data folder is the user's own; nobody else reads the register.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return true;
+}
+
+} // namespace
+
+bool openOfficeDatabase(AppContext &context)
+{
+    const AppPaths &paths = context.paths;
+    const QString file = paths.databaseFile();
+    switch (inspectDatabaseFile(file)) {
+    case DatabaseFileKind::LegacyAccess:
+        context.prompter.inform(QStringLiteral("数据文件“%1”是旧版的Access数据库，本程序不能直接使用。\n"
+                                               "为保护数据，程序没有对它作任何改动，现在退出。")
+                                    .arg(QDir::toNativeSeparators(file)),
+                                Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
+        return false;
+    case DatabaseFileKind::Foreign:
+        context.prompter.inform(QStringLiteral("数据文件“%1”不是本程序的数据库，或者已经损坏。\n"
+                                               "为保护数据，程序没有对它作任何改动，现在退出。")
+                                    .arg(QDir::toNativeSeparators(file)),
+                                Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
+        return false;
+    case DatabaseFileKind::Missing: {
+        QString error;
+        if (!makePrivateFolder(paths.dataDir) || !makePrivateFolder(paths.dataDir + QStringLiteral("/data"))
+            || !makePrivateFolder(paths.backupDir()) || !createDatabase(file, context.clock.today(), &error)) {
+            context.prompter.inform(QStringLiteral("无法在“%1”建立数据库，程序退出。\n%2")
+                                        .arg(QDir::toNativeSeparators(paths.dataDir), error),
+                                    Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
+            return false;
+        }
+        break;
+    }
+    case DatabaseFileKind::Ours:
+        makePrivateFolder(paths.backupDir());
+        break;
+    }
+    if (!context.database.openDatabase(file)) {
+        context.prompter.inform(QStringLiteral("无法打开数据库“%1”，程序退出。\n%2")
+                                    .arg(QDir::toNativeSeparators(file), context.database.lastError()),
+                                Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
+        return false;
+    }
+    context.mainRecordset.bind(context.database);
+    return true;
+}
+
+void loadBasicInfo(AppContext &context)
+{
+    Recordset &rs = context.mainRecordset;
+    rs.openQuery(QStringLiteral("select * from 基础信息"));
+    rs.moveFirst();
+    while (!rs.atEnd()) {
+        context.state.issuingAuthority = rs.readText(QStringLiteral("发证机关"));
+        context.state.regionAbbreviation = rs.readText(QStringLiteral("地区简称"));
+        context.state.regionCode = rs.readText(QStringLiteral("行政区域代码"));
+        rs.moveNext();
+    }
+    rs.closeQuery();
+}
+
+void loadTermSettings(AppContext &context)
+{
+    Recordset &rs = context.mainRecordset;
+    rs.openQuery(QStringLiteral("select * from 期限"));
+    rs.moveFirst();
+    while (!rs.atEnd()) {
+        context.state.validityYears = static_cast<int>(rs.readInteger(QStringLiteral("许可证有效期")));
+        context.state.annualReviewDate = rs.readDateTime(QStringLiteral("年审日期"));
+        context.state.reminderMonths = static_cast<int>(rs.readInteger(QStringLiteral("到期提醒")));
+        rs.moveNext();
+    }
+    rs.closeQuery();
+}
+
+bool needsFirstOperator(AppContext &context)
+{
+    Recordset &rs = context.mainRecordset;
+    rs.openQuery(QStringLiteral("select count(*) as 人数 from 用户表"));
+    const bool empty = rs.readInteger(QStringLiteral("人数")) == 0;
+    rs.closeQuery();
+    return empty;
+}

@@ -1,0 +1,31 @@
+#include <clocale>
+
+#include <QApplication>
+
+#include "app/AppContext.h"
+#include "app/MainWindow.h"
+#include "platform/Clock.h"
+#include "platform/Fonts.h"
+#include "platform/Office.h"
+#include "platform/Prompter.h"
+#include "platform/Shell.h"
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("veskaro"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Veskaro"));
+    std::setlocale(LC_NUMERIC, "C");
+    installChineseFontSubstitutions();
+
+    QtPrompter prompter;
+    SystemClock clock;
+    DesktopShell shell;
+    DesktopOffice office;
+    AppContext context(AppPaths::standard(), prompter, clock, shell, office);
+
+    MainWindow window(context);
+    if (!window.start())
+        return 0;
+    return QApplication::exec();
+}

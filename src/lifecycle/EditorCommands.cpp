@@ -1,0 +1,5 @@
+#include "lifecycle/EditorCommands.h"
+
+void runEditorCommand(AppContext &, RegisterController &, QWidget *, EditorCommand, bool)
+{
+}

@@ -1,0 +1,114 @@
+#include "platform/Grid.h"
+
+#include <QHeaderView>
+
+Grid::Grid(QWidget *parent)
+    : QTableWidget(parent)
+{
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(8);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    setWordWrap(false);
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { emit dataRowDoubleClicked(row + 1); });
+}
+
+void Grid::setColumns(const QStringList &headers, const QList<int> &widths)
+{
+    setColumnCount(static_cast<int>(headers.size()));
+    setHorizontalHeaderLabels(headers);
+    for (int c = 0; c < headers.size() && c < widths.size(); ++c)
+        setColumnWidth(c, widths.at(c));
+}
+
+void Grid::setRows(int rows)
+{
+    const int before = rowCount();
+    setRowCount(qMax(0, rows - 1));
+    for (int r = before; r < rowCount(); ++r)
+        styleRow(r);
+}
+
+void Grid::setDataRowHeight(int pixels)
+{
+    m_rowHeight = pixels;
+    verticalHeader()->setDefaultSectionSize(pixels);
+}
+
+void Grid::styleRow(int tableRow)
+{
+    for (int c = 0; c < columnCount(); ++c) {
+        QTableWidgetItem *it = item(tableRow, c);
+        if (!it) {
+            it = new QTableWidgetItem;
+            setItem(tableRow, c, it);
+        }
+        // Data rows alternate white and pale green, starting with white on the first data row.
+        it->setBackground(tableRow % 2 == 0 ? evenRowColour() : oddRowColour());
+        it->setTextAlignment(c == 0 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+    }
+}
+
+void Grid::setCell(int row, int column, const QString &text)
+{
+    if (row < 1 || row > rowCount() || column < 0 || column >= columnCount())
+        return;
+    QTableWidgetItem *it = item(row - 1, column);
+    if (!it) {
+        styleRow(row - 1);
+        it = item(row - 1, column);
+    }
+    it->setText(text);
+}
+
+QString Grid::cell(int row, int column) const
+{
+    if (row == 0)
+        return header(column);
+    const QTableWidgetItem *it = item(row - 1, column);
+    return it ? it->text() : QString();
+}
+
+QString Grid::header(int column) const
+{
+    const QTableWidgetItem *it = horizontalHeaderItem(column);
+    return it ? it->text() : QString();
+}
+
+void Grid::clearCells()
+{
+    for (int r = 0; r < rowCount(); ++r) {
+        for (int c = 0; c < columnCount(); ++c) {
+            if (QTableWidgetItem *it = item(r, c))
+                it->setText(QString());
+        }
+    }
+}
+
+int Grid::currentDataRow() const
+{
+    return currentRow() < 0 ? 0 : currentRow() + 1;
+}
+
+void Grid::setCurrentDataRow(int row)
+{
+    if (row < 1 || row > rowCount()) {
+        setCurrentCell(-1, -1);
+        return;
+    }
+    setCurrentCell(row - 1, 0);
+}
+
+QList<int> Grid::selectedDataRows() const
+{
+    QList<int> rows;
+    const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
+    for (const QModelIndex &index : selected)
+        rows << index.row() + 1;
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}

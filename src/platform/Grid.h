@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QTableWidget>
+
+// The one grid of the program. Rows are counted as the office's grids count them: row 0 is the fixed header,
+// data rows are 1 … rows() − 1.
+class Grid : public QTableWidget
+{
+    Q_OBJECT
+public:
+    explicit Grid(QWidget *parent = nullptr);
+
+    static QColor evenRowColour() { return QColor(255, 255, 255); }
+    static QColor oddRowColour() { return QColor(231, 239, 231); }
+
+    // Header texts and widths (pixels), one per column.
+    void setColumns(const QStringList &headers, const QList<int> &widths);
+    // Rows including the header row.
+    void setRows(int rows);
+    int rows() const { return rowCount() + 1; }
+    void setDataRowHeight(int pixels);
+    int dataRowHeight() const { return m_rowHeight; }
+
+    void setCell(int row, int column, const QString &text);
+    QString cell(int row, int column) const;
+    QString header(int column) const;
+    // Blanks every data cell; the rows stay.
+    void clearCells();
+
+    // The current data row (1-based), 0 when none is current.
+    int currentDataRow() const;
+    void setCurrentDataRow(int row);
+    // The selected data rows (1-based), in order.
+    QList<int> selectedDataRows() const;
+
+signals:
+    // Double click on a data row (1-based).
+    void dataRowDoubleClicked(int row);
+
+private:
+    void styleRow(int tableRow);
+    int m_rowHeight = 30;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// A profile (INI) file kept in GBK, as the office's Windows program kept it. Every call reads the file
+// afresh and every write replaces it atomically, so the file is the single truth between calls.
+class Ini
+{
+public:
+    explicit Ini(QString path);
+
+    const QString &path() const { return m_path; }
+    bool exists() const;
+
+    // Missing file, section or key all read as an empty text.
+    QString read(const QString &section, const QString &key) const;
+    // Writing an empty value deletes the key; "off" is a missing key.
+    bool write(const QString &section, const QString &key, const QString &value);
+    bool remove(const QString &section, const QString &key);
+
+private:
+    QString m_path;
+};

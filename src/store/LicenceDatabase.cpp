@@ -1,0 +1,113 @@
+#include "store/LicenceDatabase.h"
+
+#include <QAtomicInt>
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "store/Texts.h"
+
+namespace {
+QAtomicInt connectionCounter;
+}
+
+LicenceDatabase::LicenceDatabase(Prompter *prompter)
+    : m_prompter(prompter)
+    , m_connectionName(QStringLiteral("veskaro-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+LicenceDatabase::~LicenceDatabase()
+{
+    closeDatabase();
+}
+
+bool LicenceDatabase::openDatabase(const QString &path)
+{
+    closeDatabase();
+    m_path = path;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        m_lastError = db.lastError().text();
+        return false;
+    }
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    return true;
+}
+
+void LicenceDatabase::closeDatabase()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool LicenceDatabase::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+QSqlDatabase LicenceDatabase::connection() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+QVariant LicenceDatabase::bindable(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return storedDateTime(value.toDateTime());
+    case QMetaType::QDate:
+        return storedDateTime(QDateTime(value.toDate(), QTime(0, 0)));
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    case QMetaType::QString:
+        // A null QString would bind NULL; a text typed into an empty box is an empty text.
+        return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
+    default:
+        return value;
+    }
+}
+
+int LicenceDatabase::executeStatement(const QString &sql, const QVariantList &values)
+{
+    if (!isOpen()) {
+        m_lastError = QStringLiteral("database not open");
+        return 0;
+    }
+    QSqlQuery query(connection());
+    if (!query.prepare(sql)) {
+        m_lastError = query.lastError().text();
+        return 0;
+    }
+    for (const QVariant &value : values)
+        query.addBindValue(bindable(value));
+    if (!query.exec()) {
+        m_lastError = query.lastError().text();
+        return 0;
+    }
+    return 1;
+}
+
+bool LicenceDatabase::beginTransaction()
+{
+    return isOpen() && connection().transaction();
+}
+
+bool LicenceDatabase::commitTransaction()
+{
+    return isOpen() && connection().commit();
+}
+
+bool LicenceDatabase::rollbackTransaction()
+{
+    return isOpen() && connection().rollback();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+class Prompter;
+
+// The one shared connection to the office's database. Statements carry their values as bound parameters,
+// never pasted into the SQL text.
+class LicenceDatabase
+{
+public:
+    explicit LicenceDatabase(Prompter *prompter = nullptr);
+    ~LicenceDatabase();
+    LicenceDatabase(const LicenceDatabase &) = delete;
+    LicenceDatabase &operator=(const LicenceDatabase &) = delete;
+
+    // Connects to an existing database file of the program. Schema checks happen before this (DatabaseFile).
+    bool openDatabase(const QString &path);
+    void closeDatabase();
+    bool isOpen() const;
+    const QString &path() const { return m_path; }
+
+    // 1 when the engine carried the statement out, 0 otherwise; no message.
+    int executeStatement(const QString &sql, const QVariantList &values = {});
+    bool beginTransaction();
+    bool commitTransaction();
+    bool rollbackTransaction();
+
+    QSqlDatabase connection() const;
+    Prompter *prompter() const { return m_prompter; }
+    const QString &lastError() const { return m_lastError; }
+
+    // How a value is handed to the engine: date-times as 19-character text, booleans as 0/1, a null text as an
+    // empty text; an invalid QVariant binds NULL.
+    static QVariant bindable(const QVariant &value);
+
+private:
+    friend class Recordset;
+    void setLastError(const QString &error) { m_lastError = error; }
+
+    Prompter *m_prompter;
+    QString m_connectionName;
+    QString m_path;
+    QString m_lastError;
+};

@@ -1,0 +1,225 @@
+#include "store/Recordset.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include "platform/Prompter.h"
+#include "store/LicenceDatabase.h"
+#include "store/Texts.h"
+
+bool Recordset::openQuery(const QString &sql, const QVariantList &values)
+{
+    closeQuery();
+    m_open = true;
+    m_sql = sql;
+    m_values = values;
+    if (!m_database || !m_database->isOpen()) {
+        fail(QStringLiteral("数据库未打开"));
+        return false;
+    }
+    // Prepared now so that a refused statement is reported at once; it runs when a row is first needed.
+    m_query = std::make_unique<QSqlQuery>(m_database->connection());
+    m_query->setForwardOnly(true);
+    if (!m_query->prepare(sql)) {
+        fail(m_query->lastError().text());
+        return false;
+    }
+    return true;
+}
+
+void Recordset::fail(const QString &error)
+{
+    m_failed = true;
+    m_query.reset();
+    m_count = 0;
+    m_started = true;
+    m_onRow = false;
+    if (m_database) {
+        m_database->setLastError(error);
+        if (Prompter *prompter = m_database->prompter())
+            prompter->inform(error, Prompter::defaultTitle(), nullptr, Prompter::Icon::None);
+    }
+}
+
+bool Recordset::start(qint64 offset)
+{
+    if (m_failed || !m_open)
+        return false;
+    if (offset > 0) {
+        // Positioning starts the statement at its row instead of reading the rows before it.
+        m_query = std::make_unique<QSqlQuery>(m_database->connection());
+        m_query->setForwardOnly(true);
+        if (!m_query->prepare(m_sql + QStringLiteral(" limit -1 offset ?"))) {
+            fail(m_query->lastError().text());
+            return false;
+        }
+    } else if (!m_query || m_started) {
+        m_query = std::make_unique<QSqlQuery>(m_database->connection());
+        m_query->setForwardOnly(true);
+        if (!m_query->prepare(m_sql)) {
+            fail(m_query->lastError().text());
+            return false;
+        }
+    }
+    for (const QVariant &value : std::as_const(m_values))
+        m_query->addBindValue(LicenceDatabase::bindable(value));
+    if (offset > 0)
+        m_query->addBindValue(offset);
+    if (!m_query->exec()) {
+        fail(m_query->lastError().text());
+        return false;
+    }
+    m_started = true;
+    m_onRow = m_query->next();
+    if (m_columnNames.isEmpty()) {
+        // SQLite names the columns once the statement has run.
+        const QSqlRecord record = m_query->record();
+        for (int i = 0; i < record.count(); ++i) {
+            m_columns.insert(record.fieldName(i), i);
+            m_columnNames << record.fieldName(i);
+        }
+    }
+    return true;
+}
+
+void Recordset::ensureStarted()
+{
+    if (!m_started)
+        start(0);
+}
+
+int Recordset::recordCount()
+{
+    if (!m_open)
+        return 0;
+    if (!m_count) {
+        QSqlQuery count(m_database->connection());
+        count.setForwardOnly(true);
+        if (!count.prepare(QStringLiteral("select count(*) from (") + m_sql + QLatin1Char(')'))) {
+            fail(count.lastError().text());
+            return 0;
+        }
+        for (const QVariant &value : std::as_const(m_values))
+            count.addBindValue(LicenceDatabase::bindable(value));
+        if (!count.exec() || !count.next()) {
+            fail(count.lastError().text());
+            return 0;
+        }
+        m_count = count.value(0).toInt();
+    }
+    return *m_count;
+}
+
+void Recordset::moveFirst()
+{
+    start(0);
+}
+
+void Recordset::moveNext()
+{
+    ensureStarted();
+    if (m_onRow)
+        m_onRow = m_query->next();
+}
+
+void Recordset::moveToPosition(qint64 n)
+{
+    start(n < 0 ? 0 : n);
+}
+
+bool Recordset::atEnd()
+{
+    if (!m_open)
+        return true;
+    ensureStarted();
+    return !m_onRow;
+}
+
+QVariant Recordset::value(const QString &column)
+{
+    ensureStarted();
+    const auto it = m_columns.constFind(column);
+    if (it == m_columns.constEnd())
+        return {};
+    return valueAt(it.value());
+}
+
+QVariant Recordset::valueAt(int index)
+{
+    if (!m_open)
+        return {};
+    ensureStarted();
+    if (!m_onRow || index < 0 || index >= m_columnNames.size())
+        return {};
+    return m_query->value(index);
+}
+
+QString Recordset::readText(const QString &column)
+{
+    const QVariant v = value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint64 Recordset::readInteger(const QString &column)
+{
+    const QVariant v = value(column);
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+double Recordset::readReal(const QString &column)
+{
+    const QVariant v = value(column);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+bool Recordset::readBoolean(const QString &column)
+{
+    const QVariant v = value(column);
+    return !v.isNull() && v.toLongLong() != 0;
+}
+
+QDateTime Recordset::readDateTime(const QString &column)
+{
+    const QVariant v = value(column);
+    if (v.isNull())
+        return zeroDateTime();
+    const QDateTime parsed = parseStoredDateTime(v.toString());
+    return parsed.isValid() ? parsed : zeroDateTime();
+}
+
+bool Recordset::isNull(const QString &column)
+{
+    return value(column).isNull();
+}
+
+int Recordset::fieldCount()
+{
+    ensureStarted();
+    return static_cast<int>(m_columnNames.size());
+}
+
+QString Recordset::fieldNameAt(int index)
+{
+    ensureStarted();
+    return index >= 0 && index < m_columnNames.size() ? m_columnNames.at(index) : QString();
+}
+
+QString Recordset::readTextAt(int index)
+{
+    const QVariant v = valueAt(index);
+    return v.isNull() ? QString() : v.toString();
+}
+
+void Recordset::closeQuery()
+{
+    m_query.reset();
+    m_open = false;
+    m_failed = false;
+    m_started = false;
+    m_onRow = false;
+    m_count.reset();
+    m_columns.clear();
+    m_columnNames.clear();
+    m_sql.clear();
+    m_values.clear();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The fifteen tables of the office's database, the reference rows of a new database, and the test that tells
+// a database of this program from any other file.
+
+// The fifteen columns of a licence, in the order shared by 发证数据 and its three archives.
+const QStringList &licenceColumns();
+
+enum class DatabaseFileKind {
+    Missing,      // no file: a first start creates it
+    Ours,         // an SQLite database of this program
+    LegacyAccess, // an Access (Jet) file of the Windows program
+    Foreign,      // anything else: another program's SQLite file, a damaged file, an empty file
+};
+
+// The 28 position columns of 打印设置, in table order.
+const QStringList &printPositionColumns();
+
+// Reads the file without changing it.
+DatabaseFileKind inspectDatabaseFile(const QString &path);
+
+// Creates the database with its tables and reference rows. The file appears whole or not at all.
+bool createDatabase(const QString &path, const QDate &today, QString *error = nullptr);
+
+// The statements that create the schema, in order (used by createDatabase and by the benchmark generator).
+QStringList schemaStatements();
+
+// Marks a database as this program's.
+constexpr int kApplicationId = 0x56534B52; // "VSKR"
+constexpr int kSchemaVersion = 1;

@@ -1,0 +1,90 @@
+#include "store/Texts.h"
+
+#include <cmath>
+#include <cstdio>
+
+QString DateText(const QDateTime &value)
+{
+    const QDate d = value.date();
+    const QTime t = value.time();
+    QString text = QStringLiteral("%1年%2月%3日").arg(d.year()).arg(d.month()).arg(d.day());
+    if (t.second() != 0)
+        text += QStringLiteral("%1时%2分%3秒").arg(t.hour()).arg(t.minute()).arg(t.second());
+    else if (t.minute() != 0)
+        text += QStringLiteral("%1时%2分").arg(t.hour()).arg(t.minute());
+    else if (t.hour() != 0)
+        text += QStringLiteral("%1时").arg(t.hour());
+    return text;
+}
+
+QString DateText(const QDate &value)
+{
+    return DateText(QDateTime(value, QTime(0, 0)));
+}
+
+QString QueryDateText(const QDate &value)
+{
+    return QStringLiteral("%1-%2-%3").arg(value.year()).arg(value.month()).arg(value.day());
+}
+
+QString NumberText(double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.13g", value);
+    return QString::fromLatin1(buffer);
+}
+
+QDateTime zeroDateTime()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+QString storedDateTime(const QDateTime &value)
+{
+    const QDate d = value.date();
+    const QTime t = value.time().isValid() ? value.time() : QTime(0, 0);
+    // Formatted by hand: QDate::toString pads years below 1000 inconsistently across locales.
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                             t.second());
+}
+
+QDateTime parseStoredDateTime(const QString &text)
+{
+    if (text.size() < 10)
+        return {};
+    bool ok[6] = {};
+    const int year = text.mid(0, 4).toInt(&ok[0]);
+    const int month = text.mid(5, 2).toInt(&ok[1]);
+    const int day = text.mid(8, 2).toInt(&ok[2]);
+    int hour = 0, minute = 0, second = 0;
+    ok[3] = ok[4] = ok[5] = true;
+    if (text.size() >= 19) {
+        hour = text.mid(11, 2).toInt(&ok[3]);
+        minute = text.mid(14, 2).toInt(&ok[4]);
+        second = text.mid(17, 2).toInt(&ok[5]);
+    }
+    for (bool b : ok) {
+        if (!b)
+            return {};
+    }
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+QString dayStart(const QDate &day)
+{
+    return storedDateTime(QDateTime(day, QTime(0, 0)));
+}
+
+QString dayEnd(const QDate &day)
+{
+    return storedDateTime(QDateTime(day, QTime(23, 59, 59)));
+}
+
+double roundHalfAway(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    // The small nudge keeps values such as 12.345 (stored as 12.3449999…) rounding as the office reads them.
+    const double scaled = value * scale;
+    const double rounded = std::round(scaled + (scaled >= 0 ? 1e-9 : -1e-9));
+    return rounded / scale;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// The program's text forms of dates and numbers, shared by every window and statement.
+
+// 2014年3月5日, 2014年3月5日9时, 2014年3月5日14时30分, 2014年3月5日9时5分7秒.
+QString DateText(const QDateTime &value);
+QString DateText(const QDate &value);
+
+// 2014-3-5: four-digit year, month and day without leading zeros.
+QString QueryDateText(const QDate &value);
+
+// At most 13 significant digits, no trailing zeros, no point for a whole number (printf's %.13g).
+QString NumberText(double value);
+
+// The zero date of the store: a NULL date-time reads as 30 December 1899, 00:00:00.
+QDateTime zeroDateTime();
+
+// The stored form of a date-time: always 19 characters, "YYYY-MM-DD HH:MM:SS", so text order is time order.
+QString storedDateTime(const QDateTime &value);
+QDateTime parseStoredDateTime(const QString &text);
+
+// A day's bounds in stored form: 00:00:00 and 23:59:59 of the day.
+QString dayStart(const QDate &day);
+QString dayEnd(const QDate &day);
+
+// Rounds half away from zero to the given number of decimals.
+double roundHalfAway(double value, int decimals);
