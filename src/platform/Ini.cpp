@@ -17,6 +17,7 @@ bool loadInto(const QString &path, CSimpleIniA &ini)
 {
     ini.SetUnicode(true);
     ini.SetMultiKey(false);
+    ini.SetSpaces(false); // key=value, as Windows writes profile files
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;

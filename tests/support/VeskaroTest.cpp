@@ -1,7 +1,11 @@
 #include "support/VeskaroTest.h"
 
+#include <QAction>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 
+#include "app/LoginWindow.h"
 #include "app/Startup.h"
 #include "platform/Gbk.h"
 #include "store/Operators.h"
@@ -99,4 +103,24 @@ QString VeskaroTest::settingsText() const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return gbk::decode(file.readAll());
+}
+
+std::unique_ptr<MainWindow> VeskaroTest::startMainWindow()
+{
+    auto window = std::make_unique<MainWindow>(*context);
+    prompter.expectDialog<LoginWindow>([](LoginWindow &login) {
+        login.passwordBox()->setText(QStringLiteral("123456"));
+        login.loginButton()->click();
+    });
+    const bool started = window->start();
+    EXPECT_TRUE(started);
+    return started ? std::move(window) : nullptr;
+}
+
+std::unique_ptr<MainWindow> VeskaroTest::startRegister()
+{
+    auto window = startMainWindow();
+    if (window)
+        window->action(QStringLiteral("数据查询"))->trigger();
+    return window;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppContext.h"
+#include "app/MainWindow.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDoubles.h"
 
@@ -34,6 +35,10 @@ struct TestLicence
 // operator ("张三", password "123456"), a fixed clock and recording doubles for the desktop.
 class VeskaroTest : public ::testing::Test
 {
+public:
+    static QString programDir();
+    static QString fixturePath(const QString &relative);
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -48,8 +53,10 @@ protected:
     QStringList logTexts();
     QString settingsText() const;
 
-    static QString programDir();
-    static QString fixturePath(const QString &relative);
+    // Starts MainWindow as the program does and logs in as 张三; the window shows the welcome picture.
+    std::unique_ptr<MainWindow> startMainWindow();
+    // Starts MainWindow and switches it to the register ("数据查询").
+    std::unique_ptr<MainWindow> startRegister();
 
     QTemporaryDir m_dataDir;
     ScriptedPrompter prompter;

@@ -1,0 +1,245 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/AboutWindow.h"
+#include "app/FirstStartWindow.h"
+#include "app/LoginWindow.h"
+#include "platform/Grid.h"
+#include "platform/Shell.h"
+#include "register/QueryPanel.h"
+#include "store/Operators.h"
+#include "support/VeskaroTest.h"
+
+namespace {
+
+using MainWindowTest = VeskaroTest;
+
+bool shown(QWidget *w)
+{
+    return !w->isHidden();
+}
+
+TEST_F(MainWindowTest, StartUpFillsCaptionStatusBarAndRegister)
+{
+    insertLicences(3);
+    auto w = startMainWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(QStringLiteral("某县食品药品监督管理局Veskaro2014"), w->windowTitle());
+    const QStringList parts = {QStringLiteral("当前用户："), QStringLiteral("某县食品药品监督管理局"),
+                               QStringLiteral("当前操作员是："), QStringLiteral("张三"),
+                               QStringLiteral("当前系统时间："), QStringLiteral("2026年3月5日9时30分"),
+                               QStringLiteral("当前程序为最新版本")};
+    for (int i = 0; i < parts.size(); ++i)
+        EXPECT_EQ(parts.at(i), w->statusText(i)) << i;
+    EXPECT_EQ(QStringLiteral("登录系统"), logTexts().constLast());
+    // The register is filled behind the welcome picture.
+    EXPECT_EQ(QStringLiteral("单位1"), w->registerGrid()->cell(1, 1));
+    EXPECT_EQ(QStringLiteral("22"), w->queryPanel()->rowsPerPageEdit->text());
+    EXPECT_EQ(QStringLiteral("方案一"), context->state.currentPrintScheme.name);
+    EXPECT_EQ(3, context->state.validityYears);
+    EXPECT_TRUE(w->welcomeVisible());
+    EXPECT_EQ(QStringLiteral("某县食品药品监督管理局\n\nVeskaro2014"), w->titleLabel()->text());
+    EXPECT_EQ(QColor(255, 0, 0), w->titleLabel()->palette().color(QPalette::WindowText));
+    EXPECT_TRUE(w->titleLabel()->font().bold());
+    EXPECT_EQ(36, w->titleLabel()->font().pointSize());
+    EXPECT_TRUE(w->action(QStringLiteral("发证数据初始化"))->isVisible());
+    EXPECT_TRUE(shell.shortcuts.isEmpty());
+}
+
+TEST_F(MainWindowTest, MenusAndToolbarCarryTheirTexts)
+{
+    auto w = startMainWindow();
+    for (const QString &item : {QStringLiteral("基础信息设置"), QStringLiteral("许可证打印设置"), QStringLiteral("退出"),
+                                QStringLiteral("受理登记"), QStringLiteral("许可审批"), QStringLiteral("发放新证"),
+                                QStringLiteral("新证重打"), QStringLiteral("许可证延续"), QStringLiteral("许可证变更"),
+                                QStringLiteral("单个注销"), QStringLiteral("批量注销"), QStringLiteral("补发许可证"),
+                                QStringLiteral("修改数据"), QStringLiteral("数据查询"), QStringLiteral("导出全部数据"),
+                                QStringLiteral("即将过期检测"), QStringLiteral("历史操作查询"), QStringLiteral("软件说明"),
+                                QStringLiteral("关于Veskaro")})
+        EXPECT_NE(nullptr, w->action(item)) << item.toStdString();
+    const QStringList buttons = {QStringLiteral("许可证管理"), QStringLiteral("补发许可证"), QStringLiteral("数据修改"),
+                                 QStringLiteral("查询数据导出"), QStringLiteral("打印查询清单"), QStringLiteral("参数设置"),
+                                 QStringLiteral("数据查询"), QStringLiteral("关于软件")};
+    for (int i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(buttons.at(i), w->toolButton(i)->text());
+    EXPECT_EQ(QStringLiteral("退出系统"), w->toolButton(9)->text());
+    QMenu *popup = w->toolButton(0)->menu();
+    ASSERT_NE(nullptr, popup);
+    QStringList popupItems;
+    for (QAction *a : popup->actions())
+        popupItems << a->text();
+    EXPECT_EQ((QStringList{QStringLiteral("发新证"), QStringLiteral("延续"), QStringLiteral("变更"), QStringLiteral("注销")}),
+              popupItems);
+    // Windows that arrive with later work are listed but not offered yet.
+    EXPECT_FALSE(w->action(QStringLiteral("受理登记"))->isEnabled());
+    EXPECT_FALSE(w->action(QStringLiteral("历史操作查询"))->isEnabled());
+}
+
+TEST_F(MainWindowTest, DataQueryTogglesBetweenWelcomeAndRegister)
+{
+    auto w = startMainWindow();
+    QAction *query = w->action(QStringLiteral("数据查询"));
+    EXPECT_FALSE(query->isChecked());
+    query->trigger();
+    EXPECT_TRUE(query->isChecked());
+    EXPECT_FALSE(w->welcomeVisible());
+    EXPECT_TRUE(shown(w->registerGrid()));
+    EXPECT_TRUE(shown(w->queryPanel()));
+    EXPECT_FALSE(shown(w->titleLabel()));
+    EXPECT_FALSE(shown(w->splitterBar()));
+
+    query->trigger();
+    EXPECT_FALSE(query->isChecked());
+    EXPECT_TRUE(w->welcomeVisible());
+    EXPECT_TRUE(shown(w->titleLabel()));
+    EXPECT_TRUE(shown(w->creditLabel()));
+    EXPECT_FALSE(shown(w->registerGrid()));
+    EXPECT_FALSE(shown(w->queryPanel()));
+
+    // Toolbar button 6 and "退出查询" toggle the same way.
+    w->toolButton(6)->click();
+    EXPECT_TRUE(query->isChecked());
+    w->queryPanel()->leaveQueryButton->click();
+    EXPECT_FALSE(query->isChecked());
+    EXPECT_TRUE(w->welcomeVisible());
+}
+
+TEST_F(MainWindowTest, HideAndTheSplitterBar)
+{
+    auto w = startRegister();
+    const int width = w->centralWidget()->width();
+    w->queryPanel()->hideButton->click();
+    EXPECT_FALSE(shown(w->queryPanel()));
+    EXPECT_TRUE(shown(w->splitterBar()));
+    EXPECT_EQ(width, w->registerGrid()->width());
+    EXPECT_EQ(width - 20, w->splitterBar()->x());
+
+    QTest::mouseClick(w->splitterBar(), Qt::LeftButton);
+    EXPECT_TRUE(shown(w->queryPanel()));
+    EXPECT_FALSE(shown(w->splitterBar()));
+    EXPECT_EQ(width - QueryPanel::panelWidth, w->registerGrid()->width());
+
+    // After "隐藏" and "数据查询" the splitter stays over the welcome picture and brings the register back.
+    w->queryPanel()->hideButton->click();
+    w->action(QStringLiteral("数据查询"))->trigger();
+    EXPECT_TRUE(w->welcomeVisible());
+    EXPECT_TRUE(shown(w->splitterBar()));
+    QTest::mouseClick(w->splitterBar(), Qt::LeftButton);
+    EXPECT_FALSE(w->welcomeVisible());
+    EXPECT_TRUE(w->action(QStringLiteral("数据查询"))->isChecked());
+}
+
+TEST_F(MainWindowTest, TheLayoutFollowsTheWindowSize)
+{
+    auto w = startRegister();
+    w->setWindowState(Qt::WindowNoState);
+    w->resize(1200, 800);
+    QCoreApplication::processEvents();
+    const int W = w->centralWidget()->width();
+    const int B = w->centralWidget()->height();
+    EXPECT_EQ(W - QueryPanel::panelWidth, w->registerGrid()->width());
+    EXPECT_EQ(B, w->registerGrid()->height());
+    EXPECT_EQ(W - QueryPanel::panelWidth, w->queryPanel()->x());
+    EXPECT_EQ(B - 110, w->queryPanel()->leaveQueryButton->y());
+    EXPECT_EQ(B - 200, w->queryPanel()->pagingGroup->y());
+    EXPECT_EQ(B - 220, w->queryPanel()->queryGroup->height());
+    EXPECT_EQ(QRect(0, 0, W, B), w->welcomePicture()->geometry());
+    EXPECT_EQ(B / 3, w->titleLabel()->y());
+}
+
+TEST_F(MainWindowTest, TheClockShowsTheDateText)
+{
+    auto w = startMainWindow();
+    const std::pair<QTime, const char *> cases[] = {{QTime(14, 30, 0), "2026年3月5日14时30分"},
+                                                    {QTime(14, 0, 0), "2026年3月5日14时"},
+                                                    {QTime(14, 0, 9), "2026年3月5日14时0分9秒"},
+                                                    {QTime(0, 0, 0), "2026年3月5日"}};
+    QTimer *timer = w->findChild<QTimer *>(QStringLiteral("时钟状态"));
+    ASSERT_NE(nullptr, timer);
+    EXPECT_EQ(1000, timer->interval());
+    EXPECT_TRUE(timer->isActive());
+    for (const auto &[time, text] : cases) {
+        clock.set(QDateTime(QDate(2026, 3, 5), time));
+        QMetaObject::invokeMethod(timer, "timeout");
+        EXPECT_EQ(QString::fromUtf8(text), w->statusText(5));
+    }
+}
+
+TEST_F(MainWindowTest, ExitRemembersTheSchemeInUse)
+{
+    {
+        auto w = startMainWindow();
+        EXPECT_EQ(QStringLiteral("[打印方案]\r\n已保存方案=方案一"), settingsText().trimmed());
+        context->state.printSchemeName = QStringLiteral("副本参数");
+        w->action(QStringLiteral("退出"))->trigger();
+        EXPECT_FALSE(w->isVisible());
+    }
+    EXPECT_EQ(QStringLiteral("副本参数"), context->settings.read(QStringLiteral("打印方案"), QStringLiteral("已保存方案")));
+}
+
+TEST_F(MainWindowTest, ACancelledLoginEndsWithoutTouchingTheSettings)
+{
+    auto w = std::make_unique<MainWindow>(*context);
+    prompter.expectDialog<LoginWindow>([](LoginWindow &login) { login.cancelButton()->click(); });
+    EXPECT_FALSE(w->start());
+    w.reset();
+    EXPECT_FALSE(QFile::exists(context->paths.settingsFile()));
+}
+
+TEST_F(MainWindowTest, AnEmptyOperatorTableAsksForTheFirstOperatorBeforeTheLogin)
+{
+    context->database.executeStatement(QStringLiteral("delete from 用户表"));
+    auto w = std::make_unique<MainWindow>(*context);
+    prompter.expectDialog<FirstStartWindow>([](FirstStartWindow &first) {
+        first.abbreviationBox()->setText(QStringLiteral("东"));
+        first.regionCodeBox()->setText(QStringLiteral("654321"));
+        first.authorityBox()->setText(QStringLiteral("东县市场监督管理局"));
+        first.operatorBox()->setText(QStringLiteral("王五"));
+        first.passwordBox()->setText(QStringLiteral("口令"));
+        first.repeatBox()->setText(QStringLiteral("口令"));
+        first.saveButton()->click();
+    });
+    prompter.expectDialog<LoginWindow>([](LoginWindow &login) {
+        EXPECT_EQ(QStringLiteral("王五"), login.operatorBox()->currentText());
+        login.passwordBox()->setText(QStringLiteral("口令"));
+        login.loginButton()->click();
+    });
+    ASSERT_TRUE(w->start());
+    EXPECT_EQ(QStringLiteral("东县市场监督管理局"), w->statusText(1));
+    EXPECT_EQ(QStringLiteral("王五"), w->statusText(3));
+}
+
+TEST_F(MainWindowTest, ShortcutAndHelpGoThroughTheShell)
+{
+    context->settings.write(QStringLiteral("其他管理"), QStringLiteral("显示快捷"), QStringLiteral("是"));
+    auto w = startMainWindow();
+    EXPECT_EQ((QStringList{QStringLiteral("本快捷方式用作测试，请删除。")}), shell.shortcuts);
+    w->action(QStringLiteral("软件说明"))->trigger();
+    EXPECT_TRUE(shell.opened.isEmpty()) << "no manual beside the program: nothing opens";
+    prompter.expectDialog<AboutWindow>([](AboutWindow &about) {
+        EXPECT_EQ(QStringLiteral("关于本系统"), about.windowTitle());
+        about.findChild<QPushButton *>(QStringLiteral("确定"))->click();
+    });
+    w->action(QStringLiteral("关于Veskaro"))->trigger();
+}
+
+TEST(DesktopEntry, QuotesThePathAndCarriesTheComment)
+{
+    const QString entry = DesktopShell::desktopEntry(QStringLiteral("/opt/my apps/veskaro"), QString(),
+                                                     QStringLiteral("本快捷方式用作测试，请删除。"));
+    EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"/opt/my apps/veskaro\"\n")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("Comment=本快捷方式用作测试，请删除。\n")));
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "store/Schema.h"
+#include "store/Texts.h"
+#include "support/VeskaroTest.h"
+
+namespace {
+
+using DatabaseTest = VeskaroTest;
+
+TEST_F(DatabaseTest, NullAndMissingColumnsReadAsEmptyValues)
+{
+    TestLicence l;
+    l.单位名称 = QStringLiteral("空值饭店");
+    l.许可证号 = QStringLiteral("某餐证字（2025）123456000001号");
+    l.法定人 = QString();
+    l.起始时间 = QDateTime();
+    l.营业面积 = QVariant();
+    insertLicence(l);
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("update 发证数据 set 法定人=NULL")));
+
+    Recordset &rs = context->mainRecordset;
+    rs.openQuery(QStringLiteral("select * from 发证数据"));
+    ASSERT_FALSE(rs.atEnd());
+    EXPECT_EQ(QString(), rs.readText(QStringLiteral("法定人")));
+    EXPECT_TRUE(rs.isNull(QStringLiteral("营业面积")));
+    EXPECT_EQ(0.0, rs.readReal(QStringLiteral("营业面积")));
+    EXPECT_EQ(zeroDateTime(), rs.readDateTime(QStringLiteral("起始时间")));
+    EXPECT_EQ(QStringLiteral("1899年12月30日"), DateText(rs.readDateTime(QStringLiteral("起始时间"))));
+    EXPECT_EQ(QString(), rs.readText(QStringLiteral("没有这列")));
+    EXPECT_EQ(0, rs.readInteger(QStringLiteral("没有这列")));
+    EXPECT_EQ(zeroDateTime(), rs.readDateTime(QStringLiteral("没有这列")));
+    EXPECT_FALSE(rs.readBoolean(QStringLiteral("没有这列")));
+
+    EXPECT_EQ(15, rs.fieldCount());
+    EXPECT_EQ(QStringLiteral("单位名称"), rs.fieldNameAt(0));
+    EXPECT_EQ(QStringLiteral("受理编号"), rs.fieldNameAt(14));
+    EXPECT_EQ(QStringLiteral("空值饭店"), rs.readTextAt(0));
+    EXPECT_EQ(QString(), rs.readTextAt(15));
+    EXPECT_EQ(QString(), rs.readTextAt(-1));
+    EXPECT_EQ(QString(), rs.fieldNameAt(15));
+    rs.moveNext();
+    EXPECT_TRUE(rs.atEnd());
+    rs.closeQuery();
+    EXPECT_TRUE(rs.atEnd());
+}
+
+TEST_F(DatabaseTest, CountAndPositionOnALargeResult)
+{
+    insertLicences(5000);
+    Recordset &rs = context->mainRecordset;
+    rs.openQuery(QStringLiteral("select * from 发证数据 where 发证备注<>? order by 许可证号 asc"), {QStringLiteral("注销")});
+    EXPECT_EQ(5000, rs.recordCount());
+    rs.moveToPosition(4000);
+    EXPECT_EQ(QStringLiteral("单位4001"), rs.readText(QStringLiteral("单位名称")));
+    rs.moveNext();
+    EXPECT_EQ(QStringLiteral("单位4002"), rs.readText(QStringLiteral("单位名称")));
+    rs.moveToPosition(4999);
+    EXPECT_EQ(QStringLiteral("单位5000"), rs.readText(QStringLiteral("单位名称")));
+    rs.moveNext();
+    EXPECT_TRUE(rs.atEnd());
+    rs.moveToPosition(5000);
+    EXPECT_TRUE(rs.atEnd());
+    rs.moveFirst();
+    EXPECT_EQ(QStringLiteral("单位1"), rs.readText(QStringLiteral("单位名称")));
+    EXPECT_EQ(5000, rs.recordCount());
+}
+
+TEST_F(DatabaseTest, OpeningAQueryReplacesTheResultItHeld)
+{
+    insertLicences(2);
+    Recordset &rs = context->mainRecordset;
+    rs.openQuery(QStringLiteral("select * from 发证数据"));
+    rs.moveNext();
+    rs.openQuery(QStringLiteral("select * from 发证类别"));
+    EXPECT_EQ(5, rs.recordCount());
+    EXPECT_EQ(QStringLiteral("新发"), rs.readText(QStringLiteral("发证类别")));
+}
+
+TEST_F(DatabaseTest, ARefusedQueryShowsTheEnginesMessageAndIsEmpty)
+{
+    prompter.expectMessageContaining(QStringLiteral("no such table"));
+    Recordset &rs = context->mainRecordset;
+    EXPECT_FALSE(rs.openQuery(QStringLiteral("select * from 不存在的表")));
+    EXPECT_TRUE(rs.atEnd());
+    EXPECT_EQ(0, rs.recordCount());
+    EXPECT_EQ(QString(), rs.readText(QStringLiteral("单位名称")));
+    EXPECT_EQ(Prompter::defaultTitle(), prompter.shown().constLast().message.title);
+}
+
+TEST_F(DatabaseTest, StatementsReportOneOrZeroAndTransactionsRollBack)
+{
+    LicenceDatabase &db = context->database;
+    EXPECT_EQ(1, db.executeStatement(QStringLiteral("insert into 所属区域(所属区域) values (?)"), {QStringLiteral("城关镇")}));
+    EXPECT_EQ(0, db.executeStatement(QStringLiteral("insert into 不存在(a) values (?)"), {1}));
+
+    ASSERT_TRUE(db.beginTransaction());
+    EXPECT_EQ(1, db.executeStatement(QStringLiteral("insert into 所属区域(所属区域) values (?)"), {QStringLiteral("东乡")}));
+    ASSERT_TRUE(db.rollbackTransaction());
+    EXPECT_EQ(1, countRows(QStringLiteral("所属区域")));
+}
+
+TEST_F(DatabaseTest, TheStoreRefusesValuesOfTheWrongKind)
+{
+    // Strict tables refuse what Jet refused: a text in a number column, a malformed date, a duplicate number.
+    TestLicence l;
+    l.单位名称 = QStringLiteral("甲店");
+    l.许可证号 = QStringLiteral("某餐证字（2025）123456000001号");
+    insertLicence(l);
+    LicenceDatabase &db = context->database;
+    EXPECT_EQ(0, db.executeStatement(QStringLiteral("update 发证数据 set 营业面积=?"), {QStringLiteral("八十")}));
+    EXPECT_EQ(0, db.executeStatement(QStringLiteral("update 发证数据 set 发证日期=?"), {QStringLiteral("2014年3月5日")}));
+    EXPECT_EQ(0, db.executeStatement(QStringLiteral("update 打印设置 set 是否套打=?"), {2}));
+    EXPECT_EQ(0, db.executeStatement(QStringLiteral("insert into 发证数据(单位名称,许可证号) values (?,?)"),
+                                     {QStringLiteral("乙店"), l.许可证号}));
+    EXPECT_EQ(1, db.executeStatement(QStringLiteral("update 发证数据 set 发证日期=?"),
+                                     {QDateTime(QDate(2014, 3, 5), QTime(9, 5, 7))}));
+    Recordset &rs = context->mainRecordset;
+    rs.openQuery(QStringLiteral("select 发证日期 from 发证数据"));
+    EXPECT_EQ(QStringLiteral("2014-03-05 09:05:07"), rs.readText(QStringLiteral("发证日期")));
+}
+
+TEST_F(DatabaseTest, ArchivesTakePositionalCopiesOfALicence)
+{
+    TestLicence l;
+    l.单位名称 = QStringLiteral("甲店");
+    l.许可证号 = QStringLiteral("某餐证字（2025）123456000001号");
+    l.发证备注 = QStringLiteral("变更");
+    insertLicence(l);
+    for (const QString &archive : {QStringLiteral("延续备份"), QStringLiteral("变更备份"), QStringLiteral("注销存档")}) {
+        EXPECT_EQ(1, context->database.executeStatement(
+                         QStringLiteral("insert into %1 select * from 发证数据 where 许可证号=?").arg(archive), {l.许可证号}));
+        EXPECT_EQ(1, countRows(archive, QStringLiteral("发证备注=? and 营业面积=80"), {QStringLiteral("变更")}));
+    }
+}
+
+} // namespace
