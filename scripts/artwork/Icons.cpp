@@ -130,9 +130,10 @@ void drawLicence(QPainter &p)
 
 void drawReissue(QPainter &p)
 {
-    sheet(p, QRectF(8, 5, 40, 52));
-    // A teal disc with two chasing arrows: the same licence issued again.
-    const QPointF c(44, 44);
+    // A second sheet behind the first and a teal disc with two chasing arrows: the same licence issued again.
+    solid(p, roundedRect(17, 3, 38, 48, 4), kPaperBottom, QColor(200, 212, 208), kPaperLine);
+    sheet(p, QRectF(7, 9, 38, 50));
+    const QPointF c(45, 46);
     solid(p, circle(c, 15), kTealTop, kTealBottom, darker(kTealBottom, 140));
     p.setPen(QPen(Qt::white, 3.2, Qt::SolidLine, Qt::FlatCap));
     p.setBrush(Qt::NoBrush);
@@ -192,7 +193,7 @@ void table(QPainter &p, const QRectF &r)
     solid(p, roundedRect(r.x(), r.y(), r.width(), r.height(), 3.5), kPaperTop, kPaperBottom, kPaperLine);
     p.setPen(Qt::NoPen);
     p.setBrush(kTealBottom);
-    p.drawRect(QRectF(r.x() + 1, r.y() + 1, r.width() - 2, 9).adjusted(0, 0, 0, 0));
+    p.drawRect(QRectF(r.x() + 1, r.y() + 1, r.width() - 2, 9));
     p.setPen(QPen(kTextLine, 1.6));
     for (double y = r.y() + 10 + 8; y < r.bottom() - 3; y += 8)
         p.drawLine(QPointF(r.x() + 2, y), QPointF(r.right() - 2, y));
@@ -312,11 +313,11 @@ void drawQuit(QPainter &p)
 const std::map<QString, std::function<void(QPainter &)>> &painters()
 {
     static const std::map<QString, std::function<void(QPainter &)>> all{
-        {QStringLiteral("licence"), drawLicence}, {QStringLiteral("reissue"), drawReissue},
-        {QStringLiteral("modify"), drawModify},   {QStringLiteral("export"), drawExport},
-        {QStringLiteral("print"), drawPrint},     {QStringLiteral("settings"), drawSettings},
-        {QStringLiteral("query"), drawQuery},     {QStringLiteral("about"), drawAbout},
-        {QStringLiteral("quit"), drawQuit},
+            {QStringLiteral("licence"), drawLicence}, {QStringLiteral("reissue"), drawReissue},
+            {QStringLiteral("modify"), drawModify},   {QStringLiteral("export"), drawExport},
+            {QStringLiteral("print"), drawPrint},     {QStringLiteral("settings"), drawSettings},
+            {QStringLiteral("query"), drawQuery},     {QStringLiteral("about"), drawAbout},
+            {QStringLiteral("quit"), drawQuit},
     };
     return all;
 }
@@ -325,9 +326,9 @@ const std::map<QString, std::function<void(QPainter &)>> &painters()
 
 QStringList toolbarIconNames()
 {
-    return {QStringLiteral("licence"), QStringLiteral("reissue"),  QStringLiteral("modify"),
-            QStringLiteral("export"),  QStringLiteral("print"),    QStringLiteral("settings"),
-            QStringLiteral("query"),   QStringLiteral("about"),    QStringLiteral("quit")};
+    return {QStringLiteral("licence"), QStringLiteral("reissue"), QStringLiteral("modify"),
+            QStringLiteral("export"),  QStringLiteral("print"),   QStringLiteral("settings"),
+            QStringLiteral("query"),   QStringLiteral("about"),   QStringLiteral("quit")};
 }
 
 QImage toolbarIcon(const QString &name, int size)

@@ -63,8 +63,9 @@ void strandBand(QPainter &painter, const QPainterPath &track, int strands, doubl
             const double a = qDegreesToRadians(track.angleAtPercent(t));
             const QPointF normal(std::sin(a), std::cos(a));
             // Two frequencies beat against each other, which gives the band its rope-like weave.
-            const double d = amplitude * (0.62 * std::sin(2.0 * M_PI * periods * t + phase)
-                                          + 0.38 * std::sin(2.0 * M_PI * periods * 3 * t - phase));
+            const double d = amplitude
+                             * (0.62 * std::sin(2.0 * M_PI * periods * t + phase)
+                                + 0.38 * std::sin(2.0 * M_PI * periods * 3 * t - phase));
             const QPointF q = p + normal * d;
             if (i == 0)
                 strand.moveTo(q);
