@@ -16,15 +16,20 @@
 
 namespace {
 
-QLabel *picture(const QString &path, const QSize &size, QWidget *parent)
+// The banner scaled to the window's width; the two pictures along the top are its left and right parts.
+QPixmap bannerPart(const QPixmap &banner, int width, int height, int left, int partWidth)
+{
+    if (banner.isNull())
+        return {};
+    const QPixmap scaled = banner.scaled(width, height, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return scaled.copy(left, (scaled.height() - height) / 2, partWidth, height);
+}
+
+QLabel *picture(const QPixmap &pixmap, const QSize &size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setFixedSize(size);
-    label->setScaledContents(true);
-    QPixmap pixmap(path);
-    if (!pixmap.isNull())
-        label->setPixmap(pixmap.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)
-                             .copy(0, 0, size.width(), size.height()));
+    label->setPixmap(pixmap);
     return label;
 }
 
@@ -41,8 +46,9 @@ LoginWindow::LoginWindow(AppContext &context, QWidget *parent)
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
     // Two pictures along the top: the banner of the program and its emblem.
-    auto *banner = picture(context.paths.imageFile(QStringLiteral("bt.jpg")), QSize(245, 70), this);
-    auto *emblem = picture(context.paths.imageFile(QStringLiteral("xkz.jpg")), QSize(80, 70), this);
+    const QPixmap bt(context.paths.imageFile(QStringLiteral("bt.jpg")));
+    auto *banner = picture(bannerPart(bt, 325, 70, 0, 245), QSize(245, 70), this);
+    auto *emblem = picture(bannerPart(bt, 325, 70, 245, 80), QSize(80, 70), this);
     auto *top = new QHBoxLayout;
     top->setSpacing(0);
     top->addWidget(banner);
