@@ -13,8 +13,8 @@ const QString kNoRowSelected = QStringLiteral("对不起，你没有选择需补
 // The register shows an archive or the expired list: the editor's commands, but for a new licence, do nothing.
 bool archiveOnView(const AppContext &context)
 {
-    static const QStringList views = {QStringLiteral("注销"), QStringLiteral("延续"), QStringLiteral("变更"),
-                                      QStringLiteral("过期")};
+    static const QStringList views
+            = {QStringLiteral("注销"), QStringLiteral("延续"), QStringLiteral("变更"), QStringLiteral("过期")};
     return views.contains(context.state.registerView);
 }
 
@@ -58,8 +58,8 @@ void runEditorCommand(AppContext &context, RegisterController &register_, QWidge
     case EditorCommand::Reissue:
         if (archiveOnView(context) || !rowCheck(kNoRowSelected))
             return;
-        mode = command == EditorCommand::Reprint ? QStringLiteral("重打")
-               : command == EditorCommand::Renew ? QStringLiteral("延续")
+        mode = command == EditorCommand::Reprint  ? QStringLiteral("重打")
+               : command == EditorCommand::Renew  ? QStringLiteral("延续")
                : command == EditorCommand::Change ? QStringLiteral("变更")
                : command == EditorCommand::Cancel ? QStringLiteral("注销")
                                                   : QStringLiteral("补发");

@@ -32,7 +32,8 @@ std::optional<ApplicantData> applicantData(AppContext &context, const QString &a
 {
     std::optional<ApplicantData> data;
     Recordset &rs = context.mainRecordset;
-    rs.openQuery(QStringLiteral("select 申请人,地址,法定人,法定人联系 from 受理信息 where 受理编号=?"), {acceptanceNumber});
+    rs.openQuery(QStringLiteral("select 申请人,地址,法定人,法定人联系 from 受理信息 where 受理编号=?"),
+                 {acceptanceNumber});
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
         data = ApplicantData{rs.readText(QStringLiteral("申请人")), rs.readText(QStringLiteral("地址")),
                              rs.readText(QStringLiteral("法定人")), rs.readText(QStringLiteral("法定人联系"))};

@@ -35,8 +35,8 @@ const QString kForm = QStringLiteral("*");
 // The position of each 发证备注 text in the list; anything else loads as "新发".
 int issueKindPosition(const QString &kind)
 {
-    const QStringList known = {QStringLiteral("新发"), QStringLiteral("延续"), QStringLiteral("变更"),
-                               QStringLiteral("补发")};
+    const QStringList known
+            = {QStringLiteral("新发"), QStringLiteral("延续"), QStringLiteral("变更"), QStringLiteral("补发")};
     return std::max<int>(0, static_cast<int>(known.indexOf(kind)));
 }
 
@@ -252,10 +252,9 @@ void LicenceEditorWindow::arrangeForMode(const QString &mode)
         m_save->setEnabled(true);
         m_print->setEnabled(false);
         m_continue->setEnabled(false);
-        for (QWidget *w : std::initializer_list<QWidget *>{m_unitName, m_number, m_legalPerson, m_address, m_category,
-                                                           m_scopeNote, m_authority, m_telephone, m_nature, m_region,
-                                                           m_area, m_legalPersonPicker, m_categoryPicker,
-                                                           m_scopeNotePicker})
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                     m_unitName, m_number, m_legalPerson, m_address, m_category, m_scopeNote, m_authority, m_telephone,
+                     m_nature, m_region, m_area, m_legalPersonPicker, m_categoryPicker, m_scopeNotePicker})
             w->setEnabled(false);
         loadSelectedRow();
         m_issueKind->setCurrentIndex(1);
@@ -320,7 +319,9 @@ void LicenceEditorWindow::readOnlyView()
 void LicenceEditorWindow::loadSelectedRow()
 {
     const Grid &grid = *m_register.grid();
-    const auto cell = [&grid, this](int column) { return grid.cell(m_row, column); };
+    const auto cell = [&grid, this](int column) {
+        return grid.cell(m_row, column);
+    };
     m_unitName->setText(cell(1));
     m_number->setText(cell(2));
     m_legalPerson->setText(cell(3));
@@ -452,15 +453,17 @@ bool LicenceEditorWindow::eventFilter(QObject *watched, QEvent *event)
 
 void LicenceEditorWindow::openPicker(const QString &buttonName)
 {
-    const auto anchorOf = [this](QWidget *w) { return w->mapTo(this, QPoint(0, 0)); };
+    const auto anchorOf = [this](QWidget *w) {
+        return w->mapTo(this, QPoint(0, 0));
+    };
     if (buttonName == QStringLiteral("选择经济性质") || buttonName == QStringLiteral("选择所属区域")) {
         const bool nature = buttonName == QStringLiteral("选择经济性质");
         const QString sql = nature ? QStringLiteral("select DISTINCT 单位性质 from 单位性质")
                                    : QStringLiteral("select DISTINCT 所属区域 from 所属区域");
         QLineEdit *target = nature ? m_nature : m_region;
-        PickerWindow picker(pickerEntries(m_context, sql, nature ? QStringLiteral("单位性质") : QStringLiteral("所属区域"),
-                                          true),
-                            this);
+        PickerWindow picker(
+                pickerEntries(m_context, sql, nature ? QStringLiteral("单位性质") : QStringLiteral("所属区域"), true),
+                this);
         picker.placeFor(anchorOf(nature ? m_naturePicker : m_regionPicker));
         connect(&picker, &PickerWindow::chosen, &picker, [&picker, target](const QString &entry) {
             target->setText(entry);
@@ -472,27 +475,27 @@ void LicenceEditorWindow::openPicker(const QString &buttonName)
 
     PickerWindow *picker = nullptr;
     if (buttonName == QStringLiteral("选择法定人")) {
-        picker = new PickerWindow(
-            pickerEntries(m_context, QStringLiteral("select DISTINCT 负责人 from 负责人"), QStringLiteral("负责人"), false),
-            this);
+        picker = new PickerWindow(pickerEntries(m_context, QStringLiteral("select DISTINCT 负责人 from 负责人"),
+                                                QStringLiteral("负责人"), false),
+                                  this);
         picker->placeFor(QPoint(anchorOf(m_legalPersonPicker).x(), anchorOf(m_address).y()));
         connect(picker, &PickerWindow::chosen, picker, [this, picker](const QString &entry) {
             m_legalPerson->setText(composeLegalPerson(m_legalPerson->text(), entry));
             picker->close();
         });
     } else if (buttonName == QStringLiteral("选择许可类别")) {
-        picker = new PickerWindow(
-            pickerEntries(m_context, QStringLiteral("select DISTINCT 类别 from 餐饮类别"), QStringLiteral("类别"), true),
-            this);
+        picker = new PickerWindow(pickerEntries(m_context, QStringLiteral("select DISTINCT 类别 from 餐饮类别"),
+                                                QStringLiteral("类别"), true),
+                                  this);
         picker->placeFor(anchorOf(m_categoryPicker));
         connect(picker, &PickerWindow::chosen, picker, [this, picker](const QString &entry) {
             m_category->setText(entry);
             picker->close();
         });
     } else if (buttonName == QStringLiteral("选择范围备注")) {
-        picker = new PickerWindow(
-            pickerEntries(m_context, QStringLiteral("select DISTINCT 备注 from 餐饮类别"), QStringLiteral("备注"), true),
-            this);
+        picker = new PickerWindow(pickerEntries(m_context, QStringLiteral("select DISTINCT 备注 from 餐饮类别"),
+                                                QStringLiteral("备注"), true),
+                                  this);
         picker->placeFor(anchorOf(m_scopeNotePicker));
         // The note is composed afresh from the entries chosen; the picker stays open for the next one.
         m_scopeNote->clear();

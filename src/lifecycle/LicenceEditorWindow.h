@@ -20,8 +20,7 @@ class LicenceEditorWindow : public QDialog
 {
     Q_OBJECT
 public:
-    LicenceEditorWindow(AppContext &context, RegisterController &register_, int registerRow,
-                        QWidget *parent = nullptr);
+    LicenceEditorWindow(AppContext &context, RegisterController &register_, int registerRow, QWidget *parent = nullptr);
 
     // The licence as the fields show it.
     LicenceFields fields() const;

@@ -42,8 +42,8 @@ std::optional<QVariant> areaValue(const QString &text)
 
 QString frontChecks(AppContext &context, const LicenceFields &f, const QString &mode)
 {
-    const QStringList namesAllowedTwice = {QStringLiteral("变更"), QStringLiteral("修改"), QStringLiteral("注销"),
-                                           QStringLiteral("延续")};
+    const QStringList namesAllowedTwice
+            = {QStringLiteral("变更"), QStringLiteral("修改"), QStringLiteral("注销"), QStringLiteral("延续")};
     if (!namesAllowedTwice.contains(mode)
         && rowExists(context, QStringLiteral("select * from 发证数据 where 单位名称=?"), withoutSpaces(f.unitName)))
         return QStringLiteral("该单位名称重复，请检查后重新输入！");
@@ -52,10 +52,12 @@ QString frontChecks(AppContext &context, const LicenceFields &f, const QString &
         && rowExists(context, QStringLiteral("select 许可证号 from 发证数据 where 许可证号=?"), f.licenceNumber))
         return QStringLiteral("对不起，编号重复，请重新输入！");
 
-    const std::pair<const QString *, const char *> required[] = {
-        {&f.unitName, "请填写餐饮许可证单位名称"}, {&f.legalPerson, "请填写法定代表人、负责人或业主姓名及标识"},
-        {&f.address, "请填写地址"},                {&f.category, "请填写类别"},
-        {&f.telephone, "填写联系电话"}};
+    const std::pair<const QString *, const char *> required[]
+            = {{&f.unitName, "请填写餐饮许可证单位名称"},
+               {&f.legalPerson, "请填写法定代表人、负责人或业主姓名及标识"},
+               {&f.address, "请填写地址"},
+               {&f.category, "请填写类别"},
+               {&f.telephone, "填写联系电话"}};
     for (const auto &[text, message] : required) {
         if (withoutSpaces(*text).isEmpty())
             return QString::fromUtf8(message);

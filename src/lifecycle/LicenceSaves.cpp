@@ -21,8 +21,7 @@ public:
         , m_register(register_)
         , m_f(fields)
         , m_parent(parent)
-    {
-    }
+    {}
 
     bool issue();
     bool modify();
@@ -82,16 +81,17 @@ bool Save::licenceExists()
 QString Save::archiveCopy(const QString &table) const
 {
     return QStringLiteral("insert into %1 select %2 from 发证数据 where 许可证号=?")
-        .arg(table, licenceColumns().join(QLatin1Char(',')));
+            .arg(table, licenceColumns().join(QLatin1Char(',')));
 }
 
 bool Save::issue()
 {
     const QString sql = QStringLiteral("insert into 发证数据(%1) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                            .arg(licenceColumns().join(QLatin1Char(',')));
-    const QVariantList values = {m_f.unitName,  m_f.licenceNumber, m_f.legalPerson, m_f.address,   m_f.category,
-                                 m_f.scopeNote, m_f.telephone,     m_f.issueDate,   m_f.issueKind, m_f.startDate,
-                                 m_f.endDate,   m_f.region,        m_f.nature,      area(),        m_f.acceptanceNumber};
+                                .arg(licenceColumns().join(QLatin1Char(',')));
+    const QVariantList values
+            = {m_f.unitName,  m_f.licenceNumber, m_f.legalPerson, m_f.address,   m_f.category,
+               m_f.scopeNote, m_f.telephone,     m_f.issueDate,   m_f.issueKind, m_f.startDate,
+               m_f.endDate,   m_f.region,        m_f.nature,      area(),        m_f.acceptanceNumber};
     if (!datesPass())
         return false;
     if (m_context.database.executeStatement(sql, values) != 1) {
@@ -111,10 +111,11 @@ bool Save::modify()
     const QString sql = QStringLiteral("update 发证数据 set 单位名称=?,许可证号=?,法定人=?,单位地址=?,许可类别=?,"
                                        "范围备注=?,联系电话=?,发证日期=?,发证备注=?,起始时间=?,终止时间=?,所属区域=?,"
                                        "单位性质=?,营业面积=?,受理编号=? where 许可证号=?");
-    const QVariantList values = {m_f.unitName,  m_f.licenceNumber, m_f.legalPerson, m_f.address,
-                                 m_f.category,  m_f.scopeNote,     m_f.telephone,   m_f.issueDate,
-                                 m_f.issueKind, m_f.startDate,     m_f.endDate,     m_f.region,
-                                 m_f.nature,    area(),            m_f.acceptanceNumber, m_f.licenceNumber};
+    const QVariantList values
+            = {m_f.unitName,     m_f.licenceNumber, m_f.legalPerson, m_f.address,   m_f.category,
+               m_f.scopeNote,    m_f.telephone,     m_f.issueDate,   m_f.issueKind, m_f.startDate,
+               m_f.endDate,      m_f.region,        m_f.nature,      area(),        m_f.acceptanceNumber,
+               m_f.licenceNumber};
     if (!datesPass() || !licenceExists())
         return false;
     if (m_context.database.executeStatement(sql, values) != 1) {
@@ -139,7 +140,8 @@ bool Save::archiveAndUpdate(const QString &archiveTable, const QString &archiveF
     }
     if (db.executeStatement(archiveCopy(archiveTable), {m_f.licenceNumber}) != 1) {
         db.rollbackTransaction();
-        tell(archiveFailed, archiveTable == QStringLiteral("延续备份") ? Prompter::defaultTitle() : Prompter::tipTitle());
+        tell(archiveFailed,
+             archiveTable == QStringLiteral("延续备份") ? Prompter::defaultTitle() : Prompter::tipTitle());
         return false;
     }
     if (db.executeStatement(update, values) != 1 || !db.commitTransaction()) {
@@ -153,9 +155,9 @@ bool Save::archiveAndUpdate(const QString &archiveTable, const QString &archiveF
 bool Save::renew()
 {
     const QString update = QStringLiteral(
-        "update 发证数据 set 发证日期=?,发证备注=?,起始时间=?,终止时间=?,受理编号=? where 许可证号=?");
-    const QVariantList values = {m_f.issueDate, m_f.issueKind,        m_f.startDate,
-                                 m_f.endDate,   m_f.acceptanceNumber, m_f.licenceNumber};
+            "update 发证数据 set 发证日期=?,发证备注=?,起始时间=?,终止时间=?,受理编号=? where 许可证号=?");
+    const QVariantList values
+            = {m_f.issueDate, m_f.issueKind, m_f.startDate, m_f.endDate, m_f.acceptanceNumber, m_f.licenceNumber};
     if (!datesPass() || !licenceExists())
         return false;
     if (!archiveAndUpdate(QStringLiteral("延续备份"), QStringLiteral("延续时数据保存失败"), update, values))
@@ -171,10 +173,10 @@ bool Save::change()
     const QString update = QStringLiteral("update 发证数据 set 单位名称=?,法定人=?,单位地址=?,许可类别=?,范围备注=?,"
                                           "联系电话=?,发证日期=?,发证备注=?,起始时间=?,终止时间=?,所属区域=?,"
                                           "单位性质=?,营业面积=?,受理编号=? where 许可证号=?");
-    const QVariantList values = {m_f.unitName,  m_f.legalPerson, m_f.address, m_f.category, m_f.scopeNote,
-                                 m_f.telephone, m_f.issueDate,   m_f.issueKind, m_f.startDate, m_f.endDate,
-                                 m_f.region,    m_f.nature,      area(),       m_f.acceptanceNumber,
-                                 m_f.licenceNumber};
+    const QVariantList values
+            = {m_f.unitName,  m_f.legalPerson, m_f.address,   m_f.category,         m_f.scopeNote,
+               m_f.telephone, m_f.issueDate,   m_f.issueKind, m_f.startDate,        m_f.endDate,
+               m_f.region,    m_f.nature,      area(),        m_f.acceptanceNumber, m_f.licenceNumber};
     if (!licenceExists())
         return false;
     if (!archiveAndUpdate(QStringLiteral("变更备份"), QStringLiteral("数据变更前备份失败，请检查"), update, values))

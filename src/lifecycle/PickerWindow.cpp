@@ -21,7 +21,8 @@ PickerWindow::PickerWindow(const QStringList &entries, QWidget *parent)
     m_list->addItems(entries);
     layout->addWidget(label);
     layout->addWidget(m_list);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) { emit chosen(item->text()); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { emit chosen(item->text()); });
 }
 
 QPoint PickerWindow::screenPosition(const QPoint &anchor, const QSize &screen)

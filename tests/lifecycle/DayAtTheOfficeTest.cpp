@@ -62,9 +62,9 @@ protected:
 
 TEST_F(DayAtTheOfficeTest, IssuesModifiesRenewsChangesAndCancels)
 {
-    ASSERT_EQ(1, context->database.executeStatement(
-                     QStringLiteral("insert into 受理信息(受理编号,申请人,地址,法定人,法定人联系,办结标志) "
-                                    "values ('2026001','东街饭店','城关镇东街1号','王五','0123-1111111','未办结')")));
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral(
+                         "insert into 受理信息(受理编号,申请人,地址,法定人,法定人联系,办结标志) "
+                         "values ('2026001','东街饭店','城关镇东街1号','王五','0123-1111111','未办结')")));
     startMainWindow();
     const QString first = QStringLiteral("某餐证字（2026）123456000001号");
     const QString second = QStringLiteral("某餐证字（2026）123456000002号");
@@ -104,8 +104,9 @@ TEST_F(DayAtTheOfficeTest, IssuesModifiesRenewsChangesAndCancels)
     main->action(QStringLiteral("发放新证"))->trigger();
     EXPECT_EQ(first + QStringLiteral("|") + second, stored(QStringLiteral("发证数据"), QStringLiteral("许可证号")));
     EXPECT_EQ(QStringLiteral("3"), context->settings.read(settingsKeys::otherSection, settingsKeys::fixedStartNumber));
-    EXPECT_TRUE(settingsText().contains(QRegularExpression(QStringLiteral("\\[其他管理\\]\\s+指定许可证开始号码 ?= ?3\\s"))))
-        << settingsText().toStdString();
+    EXPECT_TRUE(settingsText().contains(
+            QRegularExpression(QStringLiteral("\\[其他管理\\]\\s+指定许可证开始号码 ?= ?3\\s"))))
+            << settingsText().toStdString();
     EXPECT_EQ(first, grid->cell(1, 2));
     EXPECT_EQ(QStringLiteral("西街面馆"), grid->cell(2, 1));
     EXPECT_EQ(QStringLiteral("120.5"), grid->cell(1, 14));
@@ -181,14 +182,15 @@ TEST_F(DayAtTheOfficeTest, IssuesModifiesRenewsChangesAndCancels)
     EXPECT_EQ(second, grid->cell(1, 2));
     EXPECT_EQ(QString(), grid->cell(2, 2));
 
-    EXPECT_EQ((QStringList{QStringLiteral("登录系统"), QStringLiteral("登记并保存了") + first + QStringLiteral("许可证"),
-                           QStringLiteral("登记并保存了") + second + QStringLiteral("许可证"),
-                           QStringLiteral("修改并保存了") + first + QStringLiteral("许可证"),
-                           QStringLiteral("对") + first + QStringLiteral("号许可证办理了延续操作"),
-                           QStringLiteral("对") + first + QStringLiteral("号许可证办理了延续操作"),
-                           QStringLiteral("变更并保存了") + first + QStringLiteral("许可证"),
-                           QStringLiteral("对") + first + QStringLiteral("号许可证办理了注销操作")}),
-              logTexts());
+    EXPECT_EQ(
+            (QStringList{QStringLiteral("登录系统"), QStringLiteral("登记并保存了") + first + QStringLiteral("许可证"),
+                         QStringLiteral("登记并保存了") + second + QStringLiteral("许可证"),
+                         QStringLiteral("修改并保存了") + first + QStringLiteral("许可证"),
+                         QStringLiteral("对") + first + QStringLiteral("号许可证办理了延续操作"),
+                         QStringLiteral("对") + first + QStringLiteral("号许可证办理了延续操作"),
+                         QStringLiteral("变更并保存了") + first + QStringLiteral("许可证"),
+                         QStringLiteral("对") + first + QStringLiteral("号许可证办理了注销操作")}),
+            logTexts());
 }
 
 } // namespace

@@ -48,7 +48,10 @@ protected:
     {
         return w.findChild<QLineEdit *>(QStringLiteral("编辑框") + name);
     }
-    static QPlainTextEdit *scopeNote(QWidget &w) { return w.findChild<QPlainTextEdit *>(QStringLiteral("编辑框范围备注")); }
+    static QPlainTextEdit *scopeNote(QWidget &w)
+    {
+        return w.findChild<QPlainTextEdit *>(QStringLiteral("编辑框范围备注"));
+    }
     static QDateEdit *date(QWidget &w, const QString &name)
     {
         return w.findChild<QDateEdit *>(QStringLiteral("日期框") + name);
@@ -60,8 +63,9 @@ protected:
     {
         Recordset rs(context->database);
         rs.openQuery(QStringLiteral("select %1 from 发证数据 where 许可证号=?").arg(column), {number});
-        const QString text = rs.atEnd() ? QStringLiteral("<none>") : rs.isNull(column) ? QStringLiteral("<null>")
-                                                                                        : rs.readText(column);
+        const QString text = rs.atEnd()          ? QStringLiteral("<none>")
+                             : rs.isNull(column) ? QStringLiteral("<null>")
+                                                 : rs.readText(column);
         rs.closeQuery();
         return text;
     }

@@ -70,18 +70,22 @@ const QDate kToday(2026, 3, 5);
 const QDate kIssued(2025, 3, 5);
 const QDate kEnds(2028, 3, 4);
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ModeTest,
-    ::testing::Values(ModeCase{"Issue", "新发", "新证保存", true, false, "新发", false, true, true, true, kToday, kToday,
-                               QDate(2029, 3, 4)},
-                      ModeCase{"Modify", "修改", "修改保存", true, false, "新发", true, true, true, true, kIssued, kIssued, kEnds},
-                      ModeCase{"Renew", "延续", "延续保存", true, false, "延续", false, true, false, true, kToday, kToday,
-                               QDate(2029, 3, 4)},
-                      ModeCase{"Change", "变更", "变更保存", true, false, "变更", false, false, true, true, kToday, kIssued, kEnds},
-                      ModeCase{"Cancel", "注销", "注销登记", true, false, "注销", false, true, true, false, kIssued, kIssued, kEnds},
-                      ModeCase{"Reissue", "补发", "保存", false, true, "补发", false, false, false, true, kToday, kIssued, kEnds},
-                      ModeCase{"Reprint", "重打", "保存", false, true, "新发", false, false, false, false, kIssued, kIssued, kEnds}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Modes, ModeTest,
+                         ::testing::Values(ModeCase{"Issue", "新发", "新证保存", true, false, "新发", false, true, true,
+                                                    true, kToday, kToday, QDate(2029, 3, 4)},
+                                           ModeCase{"Modify", "修改", "修改保存", true, false, "新发", true, true, true,
+                                                    true, kIssued, kIssued, kEnds},
+                                           ModeCase{"Renew", "延续", "延续保存", true, false, "延续", false, true,
+                                                    false, true, kToday, kToday, QDate(2029, 3, 4)},
+                                           ModeCase{"Change", "变更", "变更保存", true, false, "变更", false, false,
+                                                    true, true, kToday, kIssued, kEnds},
+                                           ModeCase{"Cancel", "注销", "注销登记", true, false, "注销", false, true,
+                                                    true, false, kIssued, kIssued, kEnds},
+                                           ModeCase{"Reissue", "补发", "保存", false, true, "补发", false, false, false,
+                                                    true, kToday, kIssued, kEnds},
+                                           ModeCase{"Reprint", "重打", "保存", false, true, "新发", false, false, false,
+                                                    false, kIssued, kIssued, kEnds}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, UnknownOrCancelledKindLoadsAsNewIssue)
 {
@@ -119,12 +123,13 @@ TEST_F(EditorTest, ChangingStartOrIssueDateRecomputesTheOthers)
 
 TEST_F(EditorTest, AcceptanceDropListAndLookUpTakeTheApplicantOver)
 {
-    for (const auto &[number, applicant, state] :
-         {std::tuple{"2026001", "东街饭店", "未办结"}, {"2026002", "西街饭店", "已办结"}, {"2026003", "南街饭店", "未办结"}}) {
+    for (const auto &[number, applicant, state] : {std::tuple{"2026001", "东街饭店", "未办结"},
+                                                   {"2026002", "西街饭店", "已办结"},
+                                                   {"2026003", "南街饭店", "未办结"}}) {
         ASSERT_EQ(1, context->database.executeStatement(
-                         QStringLiteral("insert into 受理信息(受理编号,申请人,地址,法定人,法定人联系,办结标志) "
-                                        "values (?,?,'城关镇南街3号','王五','0123-1111111',?)"),
-                         {QString::fromUtf8(number), QString::fromUtf8(applicant), QString::fromUtf8(state)}));
+                             QStringLiteral("insert into 受理信息(受理编号,申请人,地址,法定人,法定人联系,办结标志) "
+                                            "values (?,?,'城关镇南街3号','王五','0123-1111111',?)"),
+                             {QString::fromUtf8(number), QString::fromUtf8(applicant), QString::fromUtf8(state)}));
     }
     auto w = editorIn(QStringLiteral("新发"));
     w->show();
@@ -231,8 +236,8 @@ TEST_F(PickerTest, CategorySkipsEmptyValuesAndCloses)
 
 TEST_F(PickerTest, NatureAndRegionPickersAreModal)
 {
-    ASSERT_EQ(1, context->database.executeStatement(
-                     QStringLiteral("insert into 所属区域(所属区域) values ('城关镇'),(''),('城关镇'),('新城乡')")));
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral(
+                         "insert into 所属区域(所属区域) values ('城关镇'),(''),('城关镇'),('新城乡')")));
     auto w = editorIn(QStringLiteral("新发"));
     prompter.expectDialog<PickerWindow>([](PickerWindow &p) {
         EXPECT_EQ(QStringList({QStringLiteral("城关镇"), QStringLiteral("新城乡")}), entries(p));

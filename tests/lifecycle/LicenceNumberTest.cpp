@@ -37,18 +37,18 @@ TEST_P(ProposedNumberTest, JoinsThePiecesWithThePaddedSerial)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ProposedNumberTest,
-    ::testing::Values(SerialCase{"EmptyRegister", "", "", 0, "某餐证字（2015）123456000001号"},
-                      SerialCase{"OneRow", "", "", 1, "某餐证字（2015）123456000002号"},
-                      SerialCase{"FiftySixRows", "", "77", 56, "某餐证字（2015）123456000057号"},
-                      SerialCase{"FlagOtherThanYes", "否", "124", 9, "某餐证字（2015）123456000010号"},
-                      SerialCase{"NineHundredNinetyNineThousandRows", "", "", 999999,
-                                 "某餐证字（2015）1234561000000号"},
-                      SerialCase{"StoredSerial", "是", "124", 56, "某餐证字（2015）123456000124号"},
-                      SerialCase{"StoredSerialOfSixDigits", "是", "654321", 0, "某餐证字（2015）123456654321号"},
-                      SerialCase{"StoredSerialCutToSixDigits", "是", "1234567", 0, "某餐证字（2015）123456234567号"},
-                      SerialCase{"StoredSerialEmpty", "是", "", 0, "某餐证字（2015）123456号"}),
-    [](const auto &info) { return std::string(info.param.name); });
+        Cases, ProposedNumberTest,
+        ::testing::Values(
+                SerialCase{"EmptyRegister", "", "", 0, "某餐证字（2015）123456000001号"},
+                SerialCase{"OneRow", "", "", 1, "某餐证字（2015）123456000002号"},
+                SerialCase{"FiftySixRows", "", "77", 56, "某餐证字（2015）123456000057号"},
+                SerialCase{"FlagOtherThanYes", "否", "124", 9, "某餐证字（2015）123456000010号"},
+                SerialCase{"NineHundredNinetyNineThousandRows", "", "", 999999, "某餐证字（2015）1234561000000号"},
+                SerialCase{"StoredSerial", "是", "124", 56, "某餐证字（2015）123456000124号"},
+                SerialCase{"StoredSerialOfSixDigits", "是", "654321", 0, "某餐证字（2015）123456654321号"},
+                SerialCase{"StoredSerialCutToSixDigits", "是", "1234567", 0, "某餐证字（2015）123456234567号"},
+                SerialCase{"StoredSerialEmpty", "是", "", 0, "某餐证字（2015）123456号"}),
+        [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NextStoredSerial, TakesTheLastSixDigitsPlusOne)
 {
@@ -85,7 +85,8 @@ TEST_F(ProposeLicenceNumberTest, AdvancingWritesTheNextSerialWithoutLeadingZeros
 {
     context->state.licenceNumberParts.codeAndSerial = QStringLiteral("123456000124");
     advanceStoredSerial(*context);
-    EXPECT_EQ(QStringLiteral("125"), context->settings.read(settingsKeys::otherSection, settingsKeys::fixedStartNumber));
+    EXPECT_EQ(QStringLiteral("125"),
+              context->settings.read(settingsKeys::otherSection, settingsKeys::fixedStartNumber));
 }
 
 } // namespace

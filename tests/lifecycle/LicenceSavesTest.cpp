@@ -143,7 +143,8 @@ TEST_F(SaveTest, ModifyToCancelledHidesTheLicenceWithoutArchive)
     issueKind(*w)->setCurrentText(QStringLiteral("注销"));
     prompter.expectMessage(QStringLiteral("保存成功"));
     save(*w);
-    EXPECT_EQ(QStringLiteral("注销"), storedText(QStringLiteral("发证备注"), QStringLiteral("某餐证字（2025）123456000001号")));
+    EXPECT_EQ(QStringLiteral("注销"),
+              storedText(QStringLiteral("发证备注"), QStringLiteral("某餐证字（2025）123456000001号")));
     EXPECT_EQ(0, countRows(QStringLiteral("注销存档")));
     EXPECT_EQ(QString(), grid->cell(1, 2));
 }
@@ -166,7 +167,7 @@ TEST_P(FailedUpdateTest, LeavesNoArchiveRow)
     showOneLicence();
     const QString number = grid->cell(1, 2);
     ASSERT_EQ(1, context->database.executeStatement(QStringLiteral(
-                     "CREATE TRIGGER refuse BEFORE UPDATE ON 发证数据 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+                         "CREATE TRIGGER refuse BEFORE UPDATE ON 发证数据 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     auto w = editorIn(QString::fromUtf8(c.mode));
     if (QStringLiteral("注销") == c.mode)
         prompter.expectQuestion(QStringLiteral("该单位即将被注销，请确认！"), true, QStringLiteral("重要提示"));
