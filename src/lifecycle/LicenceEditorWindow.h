@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDialog>
+
+class AppContext;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class RegisterController;
+struct LicenceFields;
+
+// The one window in which a licence is issued, modified, renewed, changed, cancelled, reissued or printed
+// again. It reads EditorMode once, while it is created, and arranges itself for it; every mode but "新发" takes
+// its fields from the row selected in the register.
+class LicenceEditorWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    LicenceEditorWindow(AppContext &context, RegisterController &register_, int registerRow, QWidget *parent = nullptr);
+
+    // The licence as the fields show it.
+    LicenceFields fields() const;
+
+    void save();
+    void continueEntry();
+    void printOriginal();
+    void printCopy();
+    void lookUpAcceptance();
+    void openPicker(const QString &buttonName);
+
+    // The fields of the register row, as every mode but "新发" loads them.
+    void loadSelectedRow();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildFields();
+    void arrangeForMode(const QString &mode);
+    void readOnlyView();
+    void applyStartRule();
+    void applyIssueRule();
+    void setDate(QDateEdit *box, const QDate &date);
+    void showAcceptanceList();
+    void reloadAcceptanceNumbers();
+    QLineEdit *addEdit(const QString &name, const QString &label, int x, int y, int width);
+    QPushButton *addPickerButton(const QString &name, QWidget *beside);
+    QDateEdit *addDate(const QString &name, const QString &label, int x, int y);
+    QPushButton *addButton(const QString &text, int x, int y);
+
+    AppContext &m_context;
+    RegisterController &m_register;
+    int m_row;
+    bool m_settingDates = false;
+
+    QLabel *m_background = nullptr;
+    QLineEdit *m_unitName = nullptr;
+    QLineEdit *m_number = nullptr;
+    QLineEdit *m_legalPerson = nullptr;
+    QLineEdit *m_address = nullptr;
+    QLineEdit *m_category = nullptr;
+    QPlainTextEdit *m_scopeNote = nullptr;
+    QLineEdit *m_authority = nullptr;
+    QLineEdit *m_telephone = nullptr;
+    QLineEdit *m_nature = nullptr;
+    QLineEdit *m_region = nullptr;
+    QLineEdit *m_area = nullptr;
+    QDateEdit *m_issueDate = nullptr;
+    QComboBox *m_issueKind = nullptr;
+    QDateEdit *m_startDate = nullptr;
+    QDateEdit *m_endDate = nullptr;
+    QLabel *m_acceptanceLabel = nullptr;
+    QLineEdit *m_acceptance = nullptr;
+    QListWidget *m_acceptanceList = nullptr;
+    QDateEdit *m_cancellationDate = nullptr;
+
+    QPushButton *m_legalPersonPicker = nullptr;
+    QPushButton *m_categoryPicker = nullptr;
+    QPushButton *m_scopeNotePicker = nullptr;
+    QPushButton *m_naturePicker = nullptr;
+    QPushButton *m_regionPicker = nullptr;
+
+    QPushButton *m_lookUp = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_print = nullptr;
+    QPushButton *m_printCopy = nullptr;
+    QPushButton *m_continue = nullptr;
+    QPushButton *m_back = nullptr;
+};

@@ -1,0 +1,54 @@
+#include "lifecycle/LicenceNumber.h"
+
+#include "app/AppContext.h"
+#include "platform/Clock.h"
+#include "store/Settings.h"
+
+QString paddedSerial(const QString &serial)
+{
+    if (serial.isEmpty() || serial.size() >= 6)
+        return serial;
+    return QString(6 - serial.size(), QLatin1Char('0')) + serial;
+}
+
+LicenceNumberParts licenceNumberParts(const AppState &state, const QString &year,
+                                      const std::function<qint64()> &countLicences)
+{
+    QString serial;
+    if (state.fixedNumberFlag == settingsKeys::yes) {
+        serial = state.fixedStartNumber.right(6);
+    } else {
+        const qint64 rows = countLicences();
+        serial = QString::number(rows == 0 ? 1 : rows + 1);
+    }
+    LicenceNumberParts parts;
+    parts.abbreviation = state.regionAbbreviation;
+    parts.year = year;
+    parts.codeAndSerial = state.regionCode + paddedSerial(serial);
+    return parts;
+}
+
+void proposeLicenceNumber(AppContext &context)
+{
+    const QString year = QString::number(context.clock.now().date().year());
+    context.state.licenceNumberParts = licenceNumberParts(context.state, year, [&context] {
+        Recordset &rs = context.mainRecordset;
+        rs.openQuery(QStringLiteral("select 许可证号 from 发证数据"));
+        const qint64 rows = rs.recordCount();
+        rs.closeQuery();
+        return rows;
+    });
+}
+
+QString nextStoredSerial(const QString &codeAndSerial)
+{
+    // A tail that is not a number reads as 0, as the office's number conversion does.
+    const qint64 serial = codeAndSerial.right(6).toLongLong();
+    return QString::number(serial + 1);
+}
+
+void advanceStoredSerial(AppContext &context)
+{
+    context.settings.write(settingsKeys::otherSection, settingsKeys::fixedStartNumber,
+                           nextStoredSerial(context.state.licenceNumberParts.codeAndSerial));
+}

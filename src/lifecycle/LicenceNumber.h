@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+#include "app/AppState.h"
+
+class AppContext;
+
+// The serial on the left padded with zeros to six digits; an empty serial or one of six or more digits is kept.
+QString paddedSerial(const QString &serial);
+
+// The pieces of the next licence number. countLicences is asked only when the stored serial is not in force;
+// it counts every licence, cancelled ones included.
+LicenceNumberParts licenceNumberParts(const AppState &state, const QString &year,
+                                      const std::function<qint64()> &countLicences);
+
+// Fills licenceNumberParts of the state for the clock's year and the rows of 发证数据.
+void proposeLicenceNumber(AppContext &context);
+
+// The serial that follows the proposal: its last six characters read as a number, plus one, without leading zeros.
+QString nextStoredSerial(const QString &codeAndSerial);
+
+// Writes the serial that follows the last proposal into the settings file, whatever 是否指定号码 says.
+void advanceStoredSerial(AppContext &context);

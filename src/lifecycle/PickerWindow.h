@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDialog>
+
+class QListWidget;
+
+// The small captionless pop-up of a "..." button of the licence editor: "请双击选择项目" above a list of lookup
+// values. A double click reports the entry; the window closes itself when it loses activation.
+class PickerWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    PickerWindow(const QStringList &entries, QWidget *parent = nullptr);
+
+    QListWidget *list() const { return m_list; }
+
+    // The screen position for an anchor given in the editor's coordinates, scaled from the 1024 × 768 screen the
+    // editor was laid out for.
+    static QPoint screenPosition(const QPoint &anchor, const QSize &screen);
+    void placeFor(const QPoint &anchor);
+
+signals:
+    void chosen(const QString &entry);
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    QListWidget *m_list = nullptr;
+};

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include "lifecycle/LicenceEditorWindow.h"
+#include "platform/Grid.h"
+#include "register/QueryPanel.h"
+#include "register/RegisterController.h"
+#include "support/VeskaroTest.h"
+
+// The register of MainWindow without the window, and the controls of the licence editor by their names.
+class EditorTest : public VeskaroTest
+{
+protected:
+    void SetUp() override
+    {
+        VeskaroTest::SetUp();
+        window = std::make_unique<QWidget>();
+        grid = new Grid(window.get());
+        panel = new QueryPanel(window.get());
+        controller = new RegisterController(*context, grid, panel, window.get());
+    }
+
+    // The licence 东街饭店 in the register, its row selected.
+    void showOneLicence()
+    {
+        TestLicence l;
+        l.单位名称 = QStringLiteral("东街饭店");
+        l.许可证号 = QStringLiteral("某餐证字（2025）123456000001号");
+        l.营业面积 = 12.5;
+        insertLicence(l);
+        controller->refreshRegister();
+        grid->selectRow(0);
+    }
+
+    std::unique_ptr<LicenceEditorWindow> editorIn(const QString &mode, int row = 1)
+    {
+        context->state.editorMode = mode;
+        return std::make_unique<LicenceEditorWindow>(*context, *controller, row);
+    }
+
+    static QLineEdit *edit(QWidget &w, const QString &name)
+    {
+        return w.findChild<QLineEdit *>(QStringLiteral("编辑框") + name);
+    }
+    static QPlainTextEdit *scopeNote(QWidget &w)
+    {
+        return w.findChild<QPlainTextEdit *>(QStringLiteral("编辑框范围备注"));
+    }
+    static QDateEdit *date(QWidget &w, const QString &name)
+    {
+        return w.findChild<QDateEdit *>(QStringLiteral("日期框") + name);
+    }
+    static QComboBox *issueKind(QWidget &w) { return w.findChild<QComboBox *>(QStringLiteral("组合框发证备注")); }
+    static QPushButton *button(QWidget &w, const QString &name) { return w.findChild<QPushButton *>(name); }
+
+    QString storedText(const QString &column, const QString &number)
+    {
+        Recordset rs(context->database);
+        rs.openQuery(QStringLiteral("select %1 from 发证数据 where 许可证号=?").arg(column), {number});
+        const QString text = rs.atEnd()          ? QStringLiteral("<none>")
+                             : rs.isNull(column) ? QStringLiteral("<null>")
+                                                 : rs.readText(column);
+        rs.closeQuery();
+        return text;
+    }
+
+    std::unique_ptr<QWidget> window;
+    Grid *grid = nullptr;
+    QueryPanel *panel = nullptr;
+    RegisterController *controller = nullptr;
+};

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "EditorFixture.h"
+#include "store/Settings.h"
+
+namespace {
+
+class SaveTest : public EditorTest
+{
+protected:
+    void fillNewLicence(LicenceEditorWindow &w)
+    {
+        edit(w, QStringLiteral("单位名称"))->setText(QStringLiteral("西街面馆"));
+        edit(w, QStringLiteral("法定人"))->setText(QStringLiteral("李四"));
+        edit(w, QStringLiteral("单位地址"))->setText(QStringLiteral("城关镇西街8号"));
+        edit(w, QStringLiteral("许可类别"))->setText(QStringLiteral("小吃店"));
+        scopeNote(w)->setPlainText(QStringLiteral("不含凉菜"));
+        edit(w, QStringLiteral("联系电话"))->setText(QStringLiteral("0123-2222222"));
+        edit(w, QStringLiteral("经济性质"))->setText(QStringLiteral("个体"));
+        edit(w, QStringLiteral("所属区域"))->setText(QStringLiteral("城关镇"));
+    }
+    void save(LicenceEditorWindow &w) { button(w, QStringLiteral("保存"))->click(); }
+    void useStoredSerial(const QString &serial)
+    {
+        context->settings.write(settingsKeys::otherSection, settingsKeys::fixedNumber, settingsKeys::yes);
+        context->settings.write(settingsKeys::otherSection, settingsKeys::fixedStartNumber, serial);
+        loadSettings(*context);
+    }
+    QString storedSerial() const
+    {
+        return context->settings.read(settingsKeys::otherSection, settingsKeys::fixedStartNumber);
+    }
+};
+
+TEST_F(SaveTest, NewLicenceWithoutAreaAdvancesTheProposedSerial)
+{
+    useStoredSerial(QStringLiteral("124"));
+    auto w = editorIn(QStringLiteral("新发"));
+    ASSERT_EQ(QStringLiteral("某餐证字（2026）123456000124号"), edit(*w, QStringLiteral("许可证号"))->text());
+    fillNewLicence(*w);
+    const QString typed = QStringLiteral("某餐证字（2026）123456000900号");
+    edit(*w, QStringLiteral("许可证号"))->setText(typed);
+    prompter.expectMessage(QStringLiteral("保存成功"), Prompter::Answer::Ok, Prompter::tipTitle());
+    save(*w);
+
+    EXPECT_EQ(QStringLiteral("<null>"), storedText(QStringLiteral("营业面积"), typed));
+    EXPECT_EQ(QStringLiteral("2026-03-05 00:00:00"), storedText(QStringLiteral("发证日期"), typed));
+    EXPECT_EQ(QStringLiteral("2029-03-04 00:00:00"), storedText(QStringLiteral("终止时间"), typed));
+    EXPECT_EQ(QStringLiteral("*"), storedText(QStringLiteral("受理编号"), typed));
+    EXPECT_EQ(QStringLiteral("125"), storedSerial());
+    EXPECT_EQ(QStringList{QStringLiteral("登记并保存了") + typed + QStringLiteral("许可证")}, logTexts());
+    EXPECT_EQ(typed, grid->cell(1, 2));
+    EXPECT_EQ(QString(), grid->cell(1, 14));
+    EXPECT_EQ(QStringLiteral("修改"), context->state.editorMode);
+    EXPECT_FALSE(button(*w, QStringLiteral("保存"))->isEnabled());
+    EXPECT_TRUE(button(*w, QStringLiteral("打印许可证"))->isEnabled());
+    EXPECT_TRUE(button(*w, QStringLiteral("打印副本"))->isEnabled());
+    EXPECT_TRUE(edit(*w, QStringLiteral("单位名称"))->isReadOnly());
+
+    button(*w, QStringLiteral("继续录入"))->click();
+    EXPECT_EQ(QStringLiteral("某餐证字（2026）123456000125号"), edit(*w, QStringLiteral("许可证号"))->text());
+    EXPECT_EQ(QString(), edit(*w, QStringLiteral("单位名称"))->text());
+    EXPECT_FALSE(edit(*w, QStringLiteral("单位名称"))->isReadOnly());
+    EXPECT_EQ(QString(), scopeNote(*w)->toPlainText());
+    EXPECT_EQ(QStringLiteral("某县食品药品监督管理局"), edit(*w, QStringLiteral("发证机关"))->text());
+    EXPECT_TRUE(button(*w, QStringLiteral("保存"))->isEnabled());
+    EXPECT_FALSE(button(*w, QStringLiteral("继续录入"))->isEnabled());
+    EXPECT_EQ(QStringLiteral("新发"), context->state.editorMode);
+}
+
+TEST_F(SaveTest, AreaThatIsNotANumberIsRefusedAndNothingIsWritten)
+{
+    auto w = editorIn(QStringLiteral("新发"));
+    fillNewLicence(*w);
+    edit(*w, QStringLiteral("营业面积"))->setText(QStringLiteral("约80"));
+    prompter.expectMessage(QStringLiteral("“营业面积”只能填写数字（或不填），请核实"), Prompter::Answer::Ok,
+                           Prompter::tipTitle());
+    save(*w);
+    EXPECT_EQ(0, countRows(QStringLiteral("发证数据")));
+    EXPECT_EQ(QString(), storedSerial());
+    EXPECT_TRUE(logTexts().isEmpty());
+    EXPECT_TRUE(button(*w, QStringLiteral("保存"))->isEnabled());
+
+    edit(*w, QStringLiteral("营业面积"))->setText(QStringLiteral("80.25"));
+    prompter.expectMessage(QStringLiteral("保存成功"));
+    save(*w);
+    EXPECT_EQ(QStringLiteral("80.25"), grid->cell(1, 14));
+}
+
+TEST_F(SaveTest, TermQuestionAnsweredNoWritesNothing)
+{
+    context->state.validityYears = 4;
+    showOneLicence();
+    const QString number = grid->cell(1, 2);
+    auto w = editorIn(QStringLiteral("修改"));
+    date(*w, QStringLiteral("起始时间"))->setDate(QDate(2016, 1, 1));
+    edit(*w, QStringLiteral("单位名称"))->setText(QStringLiteral("东街大饭店"));
+    prompter.expectQuestion(QStringLiteral("许可证有效期与设定的不一致，确认保存吗？"), false, Prompter::tipTitle());
+    save(*w);
+    EXPECT_EQ(QStringLiteral("东街饭店"), storedText(QStringLiteral("单位名称"), number));
+    EXPECT_TRUE(button(*w, QStringLiteral("保存"))->isEnabled());
+
+    prompter.expectQuestion(QStringLiteral("许可证有效期与设定的不一致，确认保存吗？"), true);
+    prompter.expectMessage(QStringLiteral("保存成功"));
+    save(*w);
+    EXPECT_EQ(QStringLiteral("东街大饭店"), storedText(QStringLiteral("单位名称"), number));
+    EXPECT_EQ(QStringLiteral("2019-12-31 00:00:00"), storedText(QStringLiteral("终止时间"), number));
+    EXPECT_EQ(QStringLiteral("东街大饭店"), grid->cell(1, 1));
+    EXPECT_EQ(QStringList{QStringLiteral("修改并保存了") + number + QStringLiteral("许可证")}, logTexts());
+}
+
+TEST_F(SaveTest, ModifyRefusesAChangedLicenceUntilADateIsPickedAgain)
+{
+    showOneLicence();
+    grid->setCell(1, 8, QStringLiteral("2026年1月10日"));
+    auto w = editorIn(QStringLiteral("修改"));
+    prompter.expectMessage(QStringLiteral("发证日期与生效日期不一致"), Prompter::Answer::Ok, Prompter::tipTitle());
+    save(*w);
+    date(*w, QStringLiteral("起始时间"))->setDate(QDate(2026, 1, 10));
+    EXPECT_EQ(QDate(2026, 1, 10), date(*w, QStringLiteral("发证日期"))->date());
+    EXPECT_EQ(QDate(2029, 1, 9), date(*w, QStringLiteral("终止时间"))->date());
+    prompter.expectMessage(QStringLiteral("保存成功"));
+    save(*w);
+}
+
+TEST_F(SaveTest, ModifyOfANumberNoLicenceHasIsRefused)
+{
+    showOneLicence();
+    auto w = editorIn(QStringLiteral("修改"));
+    edit(*w, QStringLiteral("许可证号"))->setText(QStringLiteral("某餐证字（2025）123456000777号"));
+    edit(*w, QStringLiteral("单位名称"))->setText(QStringLiteral("别的名称"));
+    prompter.expectMessage(QStringLiteral("没有许可证号为“某餐证字（2025）123456000777号”的许可证，请核实许可证编号"));
+    save(*w);
+    EXPECT_EQ(1, countRows(QStringLiteral("发证数据"), QStringLiteral("单位名称='东街饭店'")));
+    EXPECT_TRUE(logTexts().isEmpty());
+    EXPECT_TRUE(button(*w, QStringLiteral("保存"))->isEnabled());
+}
+
+TEST_F(SaveTest, ModifyToCancelledHidesTheLicenceWithoutArchive)
+{
+    showOneLicence();
+    auto w = editorIn(QStringLiteral("修改"));
+    issueKind(*w)->setCurrentText(QStringLiteral("注销"));
+    prompter.expectMessage(QStringLiteral("保存成功"));
+    save(*w);
+    EXPECT_EQ(QStringLiteral("注销"),
+              storedText(QStringLiteral("发证备注"), QStringLiteral("某餐证字（2025）123456000001号")));
+    EXPECT_EQ(0, countRows(QStringLiteral("注销存档")));
+    EXPECT_EQ(QString(), grid->cell(1, 2));
+}
+
+struct FailedUpdateCase
+{
+    const char *name;
+    const char *mode;
+    const char *archive;
+};
+
+class FailedUpdateTest : public SaveTest, public ::testing::WithParamInterface<FailedUpdateCase>
+{
+};
+
+// The engine refuses the update after the archive copy went in: nothing of the operation may stay.
+TEST_P(FailedUpdateTest, LeavesNoArchiveRow)
+{
+    const FailedUpdateCase &c = GetParam();
+    showOneLicence();
+    const QString number = grid->cell(1, 2);
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral(
+                         "CREATE TRIGGER refuse BEFORE UPDATE ON 发证数据 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    auto w = editorIn(QString::fromUtf8(c.mode));
+    if (QStringLiteral("注销") == c.mode)
+        prompter.expectQuestion(QStringLiteral("该单位即将被注销，请确认！"), true, QStringLiteral("重要提示"));
+    prompter.expectMessage(QStringLiteral("不小心就失败了"), Prompter::Answer::Ok, Prompter::tipTitle());
+    save(*w);
+    EXPECT_EQ(0, countRows(QString::fromUtf8(c.archive)));
+    EXPECT_EQ(QStringLiteral("新发"), storedText(QStringLiteral("发证备注"), number));
+    EXPECT_TRUE(logTexts().isEmpty());
+    EXPECT_TRUE(button(*w, QStringLiteral("保存"))->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FailedUpdateTest,
+                         ::testing::Values(FailedUpdateCase{"Renewal", "延续", "延续备份"},
+                                           FailedUpdateCase{"Change", "变更", "变更备份"},
+                                           FailedUpdateCase{"Cancellation", "注销", "注销存档"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SaveTest, RenewalWithAnEditedTermAnsweredNoWritesNoArchiveCopy)
+{
+    showOneLicence();
+    auto w = editorIn(QStringLiteral("延续"));
+    date(*w, QStringLiteral("终止时间"))->setDate(QDate(2027, 3, 4));
+    prompter.expectQuestion(QStringLiteral("许可证有效期与设定的不一致，确认保存吗？"), false);
+    save(*w);
+    EXPECT_EQ(0, countRows(QStringLiteral("延续备份")));
+}
+
+TEST_F(SaveTest, CancellationAnsweredNoWritesNothing)
+{
+    showOneLicence();
+    auto w = editorIn(QStringLiteral("注销"));
+    prompter.expectQuestion(QStringLiteral("该单位即将被注销，请确认！"), false, QStringLiteral("重要提示"));
+    save(*w);
+    EXPECT_EQ(0, countRows(QStringLiteral("注销存档")));
+    EXPECT_EQ(1, countRows(QStringLiteral("发证数据"), QStringLiteral("发证备注='新发'")));
+    EXPECT_TRUE(button(*w, QStringLiteral("保存"))->isEnabled());
+}
+
+} // namespace
