@@ -12,8 +12,7 @@ constexpr double kTenthsPerInch = 254.0;
 void drawTopAligned(QPainter &painter, double x, double y, const QString &text)
 {
     // The forms are measured to the top of each line, as the office's printer placed them, not to the baseline.
-    painter.drawText(QRectF(x, y, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
-                     text);
+    painter.drawText(QRectF(x, y, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
 } // namespace
@@ -71,17 +70,22 @@ bool CertificatePainter::printCalibration(QPrinter &printer, const QList<PrintMa
     const int heightMm = static_cast<int>(paper.height());
     const int dpi = printer.logicalDpiY();
 
-    const QPen fine(QColor(200, 220, 235), 1);
-    const QPen half(QColor(140, 175, 205), 2);
-    const QPen ten(QColor(60, 100, 150), 3);
-    auto penFor = [&](int mm) -> const QPen & { return mm % 10 == 0 ? ten : (mm % 5 == 0 ? half : fine); };
-    for (int mm = 0; mm <= widthMm; ++mm) {
-        painter.setPen(penFor(mm));
-        painter.drawLine(QLineF(mm * 10, 0, mm * 10, heightMm * 10));
-    }
-    for (int mm = 0; mm <= heightMm; ++mm) {
-        painter.setPen(penFor(mm));
-        painter.drawLine(QLineF(0, mm * 10, widthMm * 10, mm * 10));
+    // Finer lines first, so the 5 mm and 10 mm lines stay whole where they cross them.
+    const QList<QPen> pens
+            = {QPen(QColor(200, 220, 235), 1), QPen(QColor(140, 175, 205), 2), QPen(QColor(60, 100, 150), 3)};
+    for (int level = 0; level < 3; ++level) {
+        painter.setPen(pens.at(level));
+        auto drawn = [level](int mm) {
+            return (mm % 10 == 0 ? 2 : (mm % 5 == 0 ? 1 : 0)) == level;
+        };
+        for (int mm = 0; mm <= widthMm; ++mm) {
+            if (drawn(mm))
+                painter.drawLine(QLineF(mm * 10, 0, mm * 10, heightMm * 10));
+        }
+        for (int mm = 0; mm <= heightMm; ++mm) {
+            if (drawn(mm))
+                painter.drawLine(QLineF(0, mm * 10, widthMm * 10, mm * 10));
+        }
     }
 
     painter.setPen(QColor(60, 100, 150));
@@ -97,12 +101,14 @@ bool CertificatePainter::printCalibration(QPrinter &printer, const QList<PrintMa
 
     const QPen cross(QColor(200, 0, 0), 3);
     painter.setFont(itemFont(QStringLiteral("黑体"), 9, dpi));
+    painter.setBackground(Qt::white);
+    painter.setBackgroundMode(Qt::OpaqueMode); // names stay readable over the grid
     for (const PrintMark &mark : marks) {
+        painter.setPen(Qt::black);
+        drawTopAligned(painter, mark.x, mark.y, mark.label);
         painter.setPen(cross);
         painter.drawLine(QLineF(mark.x - 30, mark.y, mark.x + 30, mark.y));
         painter.drawLine(QLineF(mark.x, mark.y - 30, mark.x, mark.y + 30));
-        painter.setPen(Qt::black);
-        drawTopAligned(painter, mark.x, mark.y, mark.label);
     }
     return painter.end();
 }

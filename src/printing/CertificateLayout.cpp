@@ -13,7 +13,9 @@ constexpr int kReminderSize = 11;
 class ItemWriter
 {
 public:
-    explicit ItemWriter(const PrintScheme &scheme) : m_scheme(scheme) {}
+    explicit ItemWriter(const PrintScheme &scheme)
+        : m_scheme(scheme)
+    {}
 
     void setFont(const QString &name, int size)
     {
@@ -134,8 +136,8 @@ QList<PrintMark> calibrationMarks(const PrintScheme &scheme, bool duplicate)
 {
     QList<PrintMark> marks;
     auto mark = [&](const QString &label, const char *left, const char *top) {
-        marks.append({label, scheme.position(QString::fromUtf8(left)) * 10,
-                      scheme.position(QString::fromUtf8(top)) * 10});
+        marks.append(
+                {label, scheme.position(QString::fromUtf8(left)) * 10, scheme.position(QString::fromUtf8(top)) * 10});
     };
     if (scheme.overlay) {
         mark(duplicate ? QStringLiteral("地区代码") : QStringLiteral("地区简称"), "许可证号左边", "许可证号顶边");

@@ -38,8 +38,8 @@ void printCertificate(AppContext &context, RegisterController &register_, const 
 
     if (values.issueKind == QStringLiteral("补发")) {
         if (context.database.executeStatement(
-                QStringLiteral("update 发证数据 set 发证日期=?,发证备注=? where 许可证号=?"),
-                {QDateTime(values.issueDate, QTime(0, 0)), values.issueKind, values.licenceNumber}))
+                    QStringLiteral("update 发证数据 set 发证日期=?,发证备注=? where 许可证号=?"),
+                    {QDateTime(values.issueDate, QTime(0, 0)), values.issueKind, values.licenceNumber}))
             register_.refreshRegister();
     }
     if (context.database.executeStatement(QStringLiteral("update 受理信息 set 办结标志='已办结' where 受理编号=?"),

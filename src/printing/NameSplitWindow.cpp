@@ -11,7 +11,9 @@
 
 #include "app/AppContext.h"
 
-NameSplitWindow::NameSplitWindow(AppContext &context, QWidget *parent) : QDialog(parent), m_context(context)
+NameSplitWindow::NameSplitWindow(AppContext &context, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
 {
     setWindowTitle(QStringLiteral("单位名称打印分行设计"));
     const QString unitName = context.state.nameSplitUnitName;

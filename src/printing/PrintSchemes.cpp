@@ -45,7 +45,7 @@ int updatePrintScheme(LicenceDatabase &database, const PrintScheme &scheme)
         values << scheme.position(column);
     }
     values << scheme.name;
-    return database.executeStatement(
-        QStringLiteral("UPDATE 打印设置 SET ") + assignments.join(QLatin1Char(',')) + QStringLiteral(" WHERE 保存方案 =?"),
-        values);
+    return database.executeStatement(QStringLiteral("UPDATE 打印设置 SET ") + assignments.join(QLatin1Char(','))
+                                             + QStringLiteral(" WHERE 保存方案 =?"),
+                                     values);
 }

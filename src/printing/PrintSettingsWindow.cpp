@@ -43,7 +43,9 @@ QPushButton *namedButton(const QString &text, QWidget *parent)
 
 } // namespace
 
-PrintSettingsWindow::PrintSettingsWindow(AppContext &context, QWidget *parent) : QDialog(parent), m_context(context)
+PrintSettingsWindow::PrintSettingsWindow(AppContext &context, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
 {
     setWindowTitle(QStringLiteral("许可证打印参数设置"));
 
@@ -60,7 +62,9 @@ PrintSettingsWindow::PrintSettingsWindow(AppContext &context, QWidget *parent) :
     columns->addLayout(right);
 
     auto *hint = new QLabel(
-        QStringLiteral("温馨提示：数据修改后需保存才有效！为保证正副本同时生效，请在退出前选择正本参数后保存后再退出。"), this);
+            QStringLiteral(
+                    "温馨提示：数据修改后需保存才有效！为保证正副本同时生效，请在退出前选择正本参数后保存后再退出。"),
+            this);
     hint->setObjectName(QStringLiteral("提示"));
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #b00000;"));
@@ -131,9 +135,9 @@ QWidget *PrintSettingsWindow::buildBodyGroup()
     auto *grid = new QGridLayout(group);
     grid->addWidget(new QLabel(QStringLiteral("上边距"), group), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("左边距"), group), 0, 2);
-    const std::pair<const char *, const char *> rows[] = {
-        {"单位名称", "单位名称"}, {"法定代表人(负责人或业主)", "法定人"}, {"单位地址", "单位地址"},
-        {"许可类别", "许可类别"}, {"许可类别备注", "范围备注"},         {"发证机关", "发证机关"}};
+    const std::pair<const char *, const char *> rows[]
+            = {{"单位名称", "单位名称"}, {"法定代表人(负责人或业主)", "法定人"}, {"单位地址", "单位地址"},
+               {"许可类别", "许可类别"}, {"许可类别备注", "范围备注"},           {"发证机关", "发证机关"}};
     int row = 1;
     for (const auto &[label, column] : rows) {
         const QString name = QString::fromUtf8(column);
@@ -191,8 +195,8 @@ QWidget *PrintSettingsWindow::buildFontGroup()
     auto *group = new QGroupBox(QStringLiteral("打印项目字体"), this);
     group->setObjectName(QStringLiteral("打印项目字体"));
     auto *grid = new QGridLayout(group);
-    const std::pair<const char *, FontRow> rows[] = {
-        {"编号部分", FontRow::Number}, {"正文部分", FontRow::Body}, {"时间部分", FontRow::Date}};
+    const std::pair<const char *, FontRow> rows[]
+            = {{"编号部分", FontRow::Number}, {"正文部分", FontRow::Body}, {"时间部分", FontRow::Date}};
     int row = 0;
     for (const auto &[label, fontRow] : rows) {
         const QString name = QString::fromUtf8(label);
@@ -245,7 +249,9 @@ void PrintSettingsWindow::showScheme()
 void PrintSettingsWindow::showFonts()
 {
     const PrintScheme &scheme = m_context.state.currentPrintScheme;
-    const auto text = [](const QString &font, int size) { return font + QLatin1Char(',') + QString::number(size); };
+    const auto text = [](const QString &font, int size) {
+        return font + QLatin1Char(',') + QString::number(size);
+    };
     m_fontLabels[0]->setText(text(scheme.numberFont, scheme.numberSize));
     m_fontLabels[1]->setText(text(scheme.bodyFont, scheme.bodySize));
     m_fontLabels[2]->setText(text(scheme.dateFont, scheme.dateSize));
@@ -278,7 +284,9 @@ void PrintSettingsWindow::chooseScheme(const QString &name)
 void PrintSettingsWindow::chooseFont(FontRow row)
 {
     PrintScheme &scheme = m_context.state.currentPrintScheme;
-    QString &family = row == FontRow::Number ? scheme.numberFont : row == FontRow::Body ? scheme.bodyFont : scheme.dateFont;
+    QString &family = row == FontRow::Number ? scheme.numberFont
+                      : row == FontRow::Body ? scheme.bodyFont
+                                             : scheme.dateFont;
     int &size = row == FontRow::Number ? scheme.numberSize : row == FontRow::Body ? scheme.bodySize : scheme.dateSize;
     QFont initial(family);
     if (size > 0)
@@ -333,8 +341,8 @@ void PrintSettingsWindow::printCalibration()
 {
     std::optional<PrintScheme> scheme = schemeWithPositions(m_context.state.currentPrintScheme, boxTexts());
     if (!scheme) {
-        m_context.prompter.inform(QStringLiteral("边距必须填写整数（毫米），请修改后再测试打印。"), Prompter::tipTitle(),
-                                  this, Prompter::Icon::Warning);
+        m_context.prompter.inform(QStringLiteral("边距必须填写整数（毫米），请修改后再测试打印。"),
+                                  Prompter::tipTitle(), this, Prompter::Icon::Warning);
         return;
     }
     scheme->overlay = m_overlay->isChecked();

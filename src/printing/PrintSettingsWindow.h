@@ -48,8 +48,8 @@ private:
     QList<QRadioButton *> m_schemeButtons;
     QCheckBox *m_overlay = nullptr;
     QLabel *m_fontLabels[3] = {};
-    QLabel *m_remarkLabel = nullptr;        // "备注"
-    QLabel *m_remarkLeftLabel = nullptr;    // the label of 发证备注左边
-    QLabel *m_validityTopLabel = nullptr;   // the label of 起止时间顶边
-    QLabel *m_numberLeftLabel = nullptr;    // the label of 许可证号左边
+    QLabel *m_remarkLabel = nullptr;      // "备注"
+    QLabel *m_remarkLeftLabel = nullptr;  // the label of 发证备注左边
+    QLabel *m_validityTopLabel = nullptr; // the label of 起止时间顶边
+    QLabel *m_numberLeftLabel = nullptr;  // the label of 许可证号左边
 };

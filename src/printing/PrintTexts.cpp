@@ -90,7 +90,8 @@ QString chineseNumber(int value)
     const QString ten = QStringLiteral("十");
     const int tens = value / 10;
     const int units = value % 10;
-    return (tens == 1 ? QString() : QString(kNumerals.at(tens))) + ten + (units == 0 ? QString() : QString(kNumerals.at(units)));
+    return (tens == 1 ? QString() : QString(kNumerals.at(tens))) + ten
+           + (units == 0 ? QString() : QString(kNumerals.at(units)));
 }
 
 QString twoDigits(int value)

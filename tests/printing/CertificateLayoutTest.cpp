@@ -34,24 +34,24 @@ TEST(CertificateItems, WholeNumberPageIsTheFullListInOrder)
     const CertificateValues v = sampleValues();
     const QString hei = s.numberFont, song = s.bodyFont, kai = s.dateFont;
     const QList<PrintItem> expected = {
-        item(s, "许可证号左边", "许可证号顶边", hei, 18, v.licenceNumber),
-        item(s, "单位名称左边", "单位名称顶边", song, 15, v.unitName),
-        item(s, "法定人左边", "法定人顶边", song, 15, v.legalPerson),
-        item(s, "单位地址左边", "单位地址顶边", song, 15, v.address),
-        item(s, "许可类别左边", "许可类别顶边", song, 15, v.category),
-        item(s, "范围备注左边", "范围备注顶边", song, 15, v.scopeNote),
-        item(s, "范围备注左边", "范围备注顶边", song, 11, QStringLiteral("凭此证经营"), 1),
-        item(s, "范围备注左边", "范围备注顶边", song, 11, QStringLiteral("请妥善保管"), 2),
-        item(s, "发证机关左边", "发证机关顶边", song, 15, v.issuingAuthority),
-        item(s, "发证年左边", "发证时间顶边", kai, 13, QStringLiteral("2015")),
-        item(s, "发证月左边", "发证时间顶边", kai, 13, QStringLiteral("03")),
-        item(s, "发证日左边", "发证时间顶边", kai, 13, QStringLiteral("05")),
-        item(s, "起始年左边", "起止时间顶边", kai, 13, QStringLiteral("2015")),
-        item(s, "起始月左边", "起止时间顶边", kai, 13, QStringLiteral("03")),
-        item(s, "起始日左边", "起止时间顶边", kai, 13, QStringLiteral("05")),
-        item(s, "终止年左边", "起止时间顶边", kai, 13, QStringLiteral("2018")),
-        item(s, "终止月左边", "起止时间顶边", kai, 13, QStringLiteral("03")),
-        item(s, "终止日左边", "起止时间顶边", kai, 13, QStringLiteral("04")),
+            item(s, "许可证号左边", "许可证号顶边", hei, 18, v.licenceNumber),
+            item(s, "单位名称左边", "单位名称顶边", song, 15, v.unitName),
+            item(s, "法定人左边", "法定人顶边", song, 15, v.legalPerson),
+            item(s, "单位地址左边", "单位地址顶边", song, 15, v.address),
+            item(s, "许可类别左边", "许可类别顶边", song, 15, v.category),
+            item(s, "范围备注左边", "范围备注顶边", song, 15, v.scopeNote),
+            item(s, "范围备注左边", "范围备注顶边", song, 11, QStringLiteral("凭此证经营"), 1),
+            item(s, "范围备注左边", "范围备注顶边", song, 11, QStringLiteral("请妥善保管"), 2),
+            item(s, "发证机关左边", "发证机关顶边", song, 15, v.issuingAuthority),
+            item(s, "发证年左边", "发证时间顶边", kai, 13, QStringLiteral("2015")),
+            item(s, "发证月左边", "发证时间顶边", kai, 13, QStringLiteral("03")),
+            item(s, "发证日左边", "发证时间顶边", kai, 13, QStringLiteral("05")),
+            item(s, "起始年左边", "起止时间顶边", kai, 13, QStringLiteral("2015")),
+            item(s, "起始月左边", "起止时间顶边", kai, 13, QStringLiteral("03")),
+            item(s, "起始日左边", "起止时间顶边", kai, 13, QStringLiteral("05")),
+            item(s, "终止年左边", "起止时间顶边", kai, 13, QStringLiteral("2018")),
+            item(s, "终止月左边", "起止时间顶边", kai, 13, QStringLiteral("03")),
+            item(s, "终止日左边", "起止时间顶边", kai, 13, QStringLiteral("04")),
     };
     EXPECT_EQ(expected, certificateItems(s, v, QStringLiteral("凭此证经营；请妥善保管")));
 }
@@ -85,17 +85,21 @@ TEST_P(OriginalScopeNote, CutsIntoPiecesOf66Bytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, OriginalScopeNote,
-    ::testing::Values(NoteCase{"Empty", QString(), {QString()}},
-                      NoteCase{"Bytes100", chineseText(50), {chineseText(33), chineseText(17, 33), QString()}},
-                      NoteCase{"Bytes130", chineseText(65), {chineseText(33), chineseText(32, 33), QString()}},
-                      NoteCase{"Bytes200", chineseText(100),
-                               {chineseText(33), chineseText(33, 33), chineseText(33, 66), chineseText(1, 99)}},
-                      // 'a' and 32 characters make 65 bytes; the 66th byte would split the next character
-                      NoteCase{"CutInsideCharacter", QStringLiteral("a") + chineseText(40),
-                               {QStringLiteral("a") + chineseText(32), chineseText(8, 32)}},
-                      NoteCase{"Ascii", QString(70, QLatin1Char('x')), {QString(66, QLatin1Char('x')), QStringLiteral("xxxx")}}),
-    [](const auto &info) { return std::string(info.param.name); });
+        Cases, OriginalScopeNote,
+        ::testing::Values(NoteCase{"Empty", QString(), {QString()}},
+                          NoteCase{"Bytes100", chineseText(50), {chineseText(33), chineseText(17, 33), QString()}},
+                          NoteCase{"Bytes130", chineseText(65), {chineseText(33), chineseText(32, 33), QString()}},
+                          NoteCase{"Bytes200",
+                                   chineseText(100),
+                                   {chineseText(33), chineseText(33, 33), chineseText(33, 66), chineseText(1, 99)}},
+                          // 'a' and 32 characters make 65 bytes; the 66th byte would split the next character
+                          NoteCase{"CutInsideCharacter",
+                                   QStringLiteral("a") + chineseText(40),
+                                   {QStringLiteral("a") + chineseText(32), chineseText(8, 32)}},
+                          NoteCase{"Ascii",
+                                   QString(70, QLatin1Char('x')),
+                                   {QString(66, QLatin1Char('x')), QStringLiteral("xxxx")}}),
+        [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CertificateItems, ReminderLinesFollowATwoPieceNoteBy18And27Millimetres)
 {
@@ -115,8 +119,8 @@ TEST(CertificateItems, ReminderLinesFollowATwoPieceNoteBy18And27Millimetres)
 
 TEST(CertificateItems, ReminderNoteSplitsAtItsFirstSemicolon)
 {
-    const std::tuple<const char *, const char *, const char *> cases[] = {
-        {"一；二；三", "一", "二；三"}, {"没有分号", "", "没有分号"}, {"", "", ""}, {"；后", "", "后"}};
+    const std::tuple<const char *, const char *, const char *> cases[]
+            = {{"一；二；三", "一", "二；三"}, {"没有分号", "", "没有分号"}, {"", "", ""}, {"；后", "", "后"}};
     const PrintScheme s = distinctScheme(false);
     for (const auto &[note, first, second] : cases) {
         const QList<PrintItem> items = certificateItems(s, sampleValues(), QString::fromUtf8(note));
@@ -132,7 +136,8 @@ TEST(CertificateItems, KindOfIssueIsPrintedExceptForNewAndRenewed)
     for (const auto &[kind, printed] : cases) {
         CertificateValues v = sampleValues();
         v.issueKind = QString::fromUtf8(kind);
-        const QList<PrintItem> there = itemsAt(certificateItems(s, v, {}), at(s, "发证备注左边"), at(s, "发证时间顶边"));
+        const QList<PrintItem> there
+                = itemsAt(certificateItems(s, v, {}), at(s, "发证备注左边"), at(s, "发证时间顶边"));
         if (printed) {
             ASSERT_EQ(1, there.size()) << kind;
             EXPECT_EQ(v.issueKind, there.first().text);
@@ -148,9 +153,9 @@ TEST(CertificateItems, OverlayPrintsTheNumberInThreePieces)
     const PrintScheme s = distinctScheme(true);
     const QList<PrintItem> items = certificateItems(s, sampleValues(), {});
     const QList<PrintItem> expected = {
-        item(s, "许可证号左边", "许可证号顶边", s.numberFont, 18, QStringLiteral("某")),
-        item(s, "许可证号左边1", "许可证号顶边", s.numberFont, 18, QStringLiteral("2015")),
-        item(s, "许可证号左边2", "许可证号顶边", s.numberFont, 18, QStringLiteral("123456000057")),
+            item(s, "许可证号左边", "许可证号顶边", s.numberFont, 18, QStringLiteral("某")),
+            item(s, "许可证号左边1", "许可证号顶边", s.numberFont, 18, QStringLiteral("2015")),
+            item(s, "许可证号左边2", "许可证号顶边", s.numberFont, 18, QStringLiteral("123456000057")),
     };
     EXPECT_EQ(expected, items.mid(0, 3));
     EXPECT_EQ(s.bodyFont, items.at(3).font);
@@ -178,15 +183,16 @@ TEST_P(OverlayNumber, CutsAtFixedBytePositionsFromTheEnd)
 }
 
 // Numbers not of the usual form still give pieces; a cut inside a character drops that character.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OverlayNumber,
-    ::testing::Values(NumberCase{"Usual", "某餐证字（2015）123456000057号", "某", "2015", "123456000057"},
-                      NumberCase{"LongAbbreviation", "某某县餐证字（2026）654321000001号", "某某县", "2026", "654321000001"},
-                      NumberCase{"SevenDigitSerial", "某餐证字（2015）1234561000000号", "某", "015", "234561000000"},
-                      NumberCase{"Empty", "", "", "", ""},
-                      NumberCase{"Short", "A12", "", "", "A"},
-                      NumberCase{"ShortChinese", "（2015）1号", "", "", "（2015）1"},
-                      NumberCase{"NoRegionCode", "某餐证字（2015）号", "", "某", "证字（2015）"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OverlayNumber,
+                         ::testing::Values(NumberCase{"Usual", "某餐证字（2015）123456000057号", "某", "2015",
+                                                      "123456000057"},
+                                           NumberCase{"LongAbbreviation", "某某县餐证字（2026）654321000001号",
+                                                      "某某县", "2026", "654321000001"},
+                                           NumberCase{"SevenDigitSerial", "某餐证字（2015）1234561000000号", "某",
+                                                      "015", "234561000000"},
+                                           NumberCase{"Empty", "", "", "", ""}, NumberCase{"Short", "A12", "", "", "A"},
+                                           NumberCase{"ShortChinese", "（2015）1号", "", "", "（2015）1"},
+                                           NumberCase{"NoRegionCode", "某餐证字（2015）号", "", "某", "证字（2015）"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

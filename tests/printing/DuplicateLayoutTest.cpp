@@ -26,24 +26,24 @@ TEST(DuplicateItems, WholeNumberPageIsTheFullListInOrder)
     v.issueDate = QDate(2020, 10, 31);
     const QString hei = s.numberFont, song = s.bodyFont, kai = s.dateFont;
     const QList<PrintItem> expected = {
-        item(s, "许可证号左边", "许可证号顶边", hei, 18, v.licenceNumber),
-        item(s, "单位名称左边", "单位名称顶边", song, 15, kNameLines.at(0)),
-        item(s, "单位名称左边", "单位名称顶边", song, 15, kNameLines.at(1), 1),
-        item(s, "法定人左边", "法定人顶边", song, 15, v.legalPerson),
-        item(s, "单位地址左边", "单位地址顶边", song, 15, v.address),
-        item(s, "单位地址左边", "单位地址顶边", song, 15, QString(), 1),
-        item(s, "许可类别左边", "许可类别顶边", song, 15, v.category),
-        item(s, "范围备注左边", "范围备注顶边", song, 15, v.scopeNote),
-        item(s, "范围备注左边", "范围备注顶边", song, 15, QString(), 1), // 14 bytes: 0.58 rounds to 1, plus 1
-        item(s, "发证年左边", "发证时间顶边", kai, 13, QStringLiteral("二○")),
-        item(s, "发证月左边", "发证时间顶边", kai, 13, QStringLiteral("十")),
-        item(s, "发证日左边", "发证时间顶边", kai, 13, QStringLiteral("三十一")),
-        item(s, "起始年左边", "发证备注左边", kai, 13, QStringLiteral("2015")),
-        item(s, "起始月左边", "发证备注左边", kai, 13, QStringLiteral("03")),
-        item(s, "起始日左边", "发证备注左边", kai, 13, QStringLiteral("05")),
-        item(s, "终止年左边", "起止时间顶边", kai, 13, QStringLiteral("2018")),
-        item(s, "终止月左边", "起止时间顶边", kai, 13, QStringLiteral("03")),
-        item(s, "终止日左边", "起止时间顶边", kai, 13, QStringLiteral("04")),
+            item(s, "许可证号左边", "许可证号顶边", hei, 18, v.licenceNumber),
+            item(s, "单位名称左边", "单位名称顶边", song, 15, kNameLines.at(0)),
+            item(s, "单位名称左边", "单位名称顶边", song, 15, kNameLines.at(1), 1),
+            item(s, "法定人左边", "法定人顶边", song, 15, v.legalPerson),
+            item(s, "单位地址左边", "单位地址顶边", song, 15, v.address),
+            item(s, "单位地址左边", "单位地址顶边", song, 15, QString(), 1),
+            item(s, "许可类别左边", "许可类别顶边", song, 15, v.category),
+            item(s, "范围备注左边", "范围备注顶边", song, 15, v.scopeNote),
+            item(s, "范围备注左边", "范围备注顶边", song, 15, QString(), 1), // 14 bytes: 0.58 rounds to 1, plus 1
+            item(s, "发证年左边", "发证时间顶边", kai, 13, QStringLiteral("二○")),
+            item(s, "发证月左边", "发证时间顶边", kai, 13, QStringLiteral("十")),
+            item(s, "发证日左边", "发证时间顶边", kai, 13, QStringLiteral("三十一")),
+            item(s, "起始年左边", "发证备注左边", kai, 13, QStringLiteral("2015")),
+            item(s, "起始月左边", "发证备注左边", kai, 13, QStringLiteral("03")),
+            item(s, "起始日左边", "发证备注左边", kai, 13, QStringLiteral("05")),
+            item(s, "终止年左边", "起止时间顶边", kai, 13, QStringLiteral("2018")),
+            item(s, "终止月左边", "起止时间顶边", kai, 13, QStringLiteral("03")),
+            item(s, "终止日左边", "起止时间顶边", kai, 13, QStringLiteral("04")),
     };
     EXPECT_EQ(expected, duplicateItems(s, false, v, kNameLines));
 }
@@ -53,9 +53,9 @@ TEST(DuplicateItems, OverlayPrintsRegionCodeYearDigitsAndSerial)
     const PrintScheme s = distinctScheme(false);
     const QList<PrintItem> items = duplicateItems(s, true, sampleValues(), kNameLines);
     const QList<PrintItem> expected = {
-        item(s, "许可证号左边", "许可证号顶边", s.numberFont, 18, QStringLiteral("123456")),
-        item(s, "许可证号左边1", "许可证号顶边", s.numberFont, 18, QStringLiteral("15")),
-        item(s, "许可证号左边2", "许可证号顶边", s.numberFont, 18, QStringLiteral("000057")),
+            item(s, "许可证号左边", "许可证号顶边", s.numberFont, 18, QStringLiteral("123456")),
+            item(s, "许可证号左边1", "许可证号顶边", s.numberFont, 18, QStringLiteral("15")),
+            item(s, "许可证号左边2", "许可证号顶边", s.numberFont, 18, QStringLiteral("000057")),
     };
     EXPECT_EQ(expected, items.mid(0, 3));
     EXPECT_EQ(kNameLines.at(0), items.at(3).text);
@@ -64,11 +64,9 @@ TEST(DuplicateItems, OverlayPrintsRegionCodeYearDigitsAndSerial)
 TEST(DuplicateItems, IssueDateInChineseNumerals)
 {
     const std::tuple<QDate, const char *, const char *, const char *> cases[] = {
-        {QDate(2015, 3, 5), "一五", "三", "五"},
-        {QDate(2020, 10, 31), "二○", "十", "三十一"},
-        {QDate(2019, 12, 20), "一九", "十二", "二十"},
-        {QDate(2000, 11, 19), "○○", "十一", "十九"},
-        {QDate(2026, 1, 22), "二六", "一", "二十二"},
+            {QDate(2015, 3, 5), "一五", "三", "五"},       {QDate(2020, 10, 31), "二○", "十", "三十一"},
+            {QDate(2019, 12, 20), "一九", "十二", "二十"}, {QDate(2000, 11, 19), "○○", "十一", "十九"},
+            {QDate(2026, 1, 22), "二六", "一", "二十二"},
     };
     const PrintScheme s = distinctScheme(false);
     for (const auto &[date, year, month, day] : cases) {
@@ -110,17 +108,20 @@ TEST_P(DuplicateAddress, FillsLineOneWhileItHoldsAtMost22Bytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DuplicateAddress,
-    ::testing::Values(SplitCase{"TwelveCharacters", chineseText(12), {chineseText(12), QString()}},
-                      SplitCase{"ThirteenCharacters", chineseText(13), {chineseText(12), chineseText(1, 12)}},
-                      SplitCase{"EndsInDigit", chineseText(11) + QStringLiteral("8"),
-                                {chineseText(11) + QStringLiteral("8"), QString()}},
-                      SplitCase{"HouseNumberOnLineTwo", chineseText(12) + QStringLiteral("15号"),
-                                {chineseText(12), QStringLiteral("15号")}},
-                      SplitCase{"AsciiFillsTo23", QString(30, QLatin1Char('a')),
-                                {QString(23, QLatin1Char('a')), QString(7, QLatin1Char('a'))}},
-                      SplitCase{"Empty", QString(), {QString(), QString()}}),
-    [](const auto &info) { return std::string(info.param.name); });
+        Cases, DuplicateAddress,
+        ::testing::Values(SplitCase{"TwelveCharacters", chineseText(12), {chineseText(12), QString()}},
+                          SplitCase{"ThirteenCharacters", chineseText(13), {chineseText(12), chineseText(1, 12)}},
+                          SplitCase{"EndsInDigit",
+                                    chineseText(11) + QStringLiteral("8"),
+                                    {chineseText(11) + QStringLiteral("8"), QString()}},
+                          SplitCase{"HouseNumberOnLineTwo",
+                                    chineseText(12) + QStringLiteral("15号"),
+                                    {chineseText(12), QStringLiteral("15号")}},
+                          SplitCase{"AsciiFillsTo23",
+                                    QString(30, QLatin1Char('a')),
+                                    {QString(23, QLatin1Char('a')), QString(7, QLatin1Char('a'))}},
+                          SplitCase{"Empty", QString(), {QString(), QString()}}),
+        [](const auto &info) { return std::string(info.param.name); });
 
 class DuplicateScopeNote : public ::testing::TestWithParam<SplitCase>
 {
@@ -143,15 +144,19 @@ TEST_P(DuplicateScopeNote, CutsIntoPiecesOf24Bytes)
     EXPECT_EQ(GetParam().lines, texts);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DuplicateScopeNote,
-    ::testing::Values(SplitCase{"Bytes24", chineseText(12), {chineseText(12), QString()}},
-                      SplitCase{"Bytes50", chineseText(25), {chineseText(12), chineseText(12, 12), chineseText(1, 24)}},
-                      SplitCase{"Bytes60", chineseText(30),
-                                {chineseText(12), chineseText(12, 12), chineseText(6, 24), QString()}},
-                      SplitCase{"CutInsideCharacter", QStringLiteral("1") + chineseText(14),
-                                {QStringLiteral("1") + chineseText(11), chineseText(3, 11)}}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DuplicateScopeNote,
+                         ::testing::Values(SplitCase{"Bytes24", chineseText(12), {chineseText(12), QString()}},
+                                           SplitCase{"Bytes50",
+                                                     chineseText(25),
+                                                     {chineseText(12), chineseText(12, 12), chineseText(1, 24)}},
+                                           SplitCase{"Bytes60",
+                                                     chineseText(30),
+                                                     {chineseText(12), chineseText(12, 12), chineseText(6, 24),
+                                                      QString()}},
+                                           SplitCase{"CutInsideCharacter",
+                                                     QStringLiteral("1") + chineseText(14),
+                                                     {QStringLiteral("1") + chineseText(11), chineseText(3, 11)}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DuplicateItems, EmptySecondNameLinePrintsEmpty)
 {

@@ -9,6 +9,11 @@
 #include "printing/CertificateValues.h"
 #include "printing/PrintScheme.h"
 
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 // Readable failures: (x, y) font size "text".
 void PrintTo(const PrintItem &item, std::ostream *os);
 
