@@ -24,6 +24,7 @@ NameSplitWindow::NameSplitWindow(AppContext &context, QWidget *parent)
     m_reference = new QPlainTextEdit(unitName, before);
     m_reference->setObjectName(QStringLiteral("编辑框单位名称"));
     m_reference->setReadOnly(true);
+    m_reference->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_reference->setFixedHeight(m_reference->fontMetrics().lineSpacing() * 2 + 12);
     auto *beforeLayout = new QHBoxLayout(before);
     beforeLayout->addWidget(new QLabel(QStringLiteral("单位名称："), before), 0, Qt::AlignTop);
