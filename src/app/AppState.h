@@ -60,6 +60,8 @@ struct AppState
 
     // The print scheme in use
     PrintScheme currentPrintScheme;
+    // "副本参数" as the duplicate print last read it; kept when the row cannot be read
+    PrintScheme duplicateLayout;
 
     // Handed between windows
     LicenceNumberParts licenceNumberParts;

@@ -2,29 +2,11 @@
 
 #include <functional>
 
-#include <QDate>
-#include <QString>
+#include "printing/CertificateValues.h"
 
 class AppContext;
 class RegisterController;
 class QWidget;
-
-// What the licence editor shows when a print button is pressed.
-struct CertificateValues
-{
-    QString unitName;
-    QString licenceNumber;
-    QString legalPerson;
-    QString address;
-    QString category;
-    QString scopeNote;
-    QString issuingAuthority;
-    QString issueKind; // the text shown by the 发证备注 list
-    QDate issueDate;
-    QDate startDate;
-    QDate endDate;
-    QString acceptanceNumber;
-};
 
 // "打印许可证": prints the original with the current scheme, then records a reissue, closes the acceptance
 // record (calling reloadAcceptanceNumbers when it did) and logs the print.

@@ -1,0 +1,169 @@
+#include "printing/CertificateLayout.h"
+
+#include "printing/PrintTexts.h"
+
+using namespace printTexts;
+
+namespace {
+
+constexpr int kLineStep = 90; // a further line of an item is 9 mm lower
+constexpr int kReminderSize = 11;
+
+// Writes texts at scheme positions (millimetres, printed × 10) with the font last chosen.
+class ItemWriter
+{
+public:
+    explicit ItemWriter(const PrintScheme &scheme)
+        : m_scheme(scheme)
+    {}
+
+    void setFont(const QString &name, int size)
+    {
+        m_font = name;
+        m_size = size;
+    }
+    void setSize(int size) { m_size = size; }
+
+    int tenths(const char *column) const { return m_scheme.position(QString::fromUtf8(column)) * 10; }
+
+    void at(const char *left, const char *top, const QString &text, int line = 0)
+    {
+        atTenths(tenths(left), tenths(top) + line * kLineStep, text);
+    }
+    void atTenths(int x, int y, const QString &text) { m_items.append({x, y, m_font, m_size, text}); }
+
+    void date(const QDate &date, const char *year, const char *month, const char *day, const char *top)
+    {
+        at(year, top, QString::number(date.year()));
+        at(month, top, twoDigits(date.month()));
+        at(day, top, twoDigits(date.day()));
+    }
+
+    QList<PrintItem> items() const { return m_items; }
+
+private:
+    const PrintScheme &m_scheme;
+    QString m_font;
+    int m_size = 0;
+    QList<PrintItem> m_items;
+};
+
+} // namespace
+
+QList<PrintItem> certificateItems(const PrintScheme &scheme, const CertificateValues &values,
+                                  const QString &reminderNote)
+{
+    ItemWriter w(scheme);
+    w.setFont(scheme.numberFont, scheme.numberSize);
+    if (scheme.overlay) {
+        const NumberPieces pieces = numberPieces(values.licenceNumber);
+        w.at("许可证号左边", "许可证号顶边", pieces.prefix);
+        w.at("许可证号左边1", "许可证号顶边", pieces.year);
+        w.at("许可证号左边2", "许可证号顶边", pieces.code);
+    } else {
+        w.at("许可证号左边", "许可证号顶边", values.licenceNumber);
+    }
+
+    w.setFont(scheme.bodyFont, scheme.bodySize);
+    w.at("单位名称左边", "单位名称顶边", values.unitName);
+    w.at("法定人左边", "法定人顶边", values.legalPerson);
+    w.at("单位地址左边", "单位地址顶边", values.address);
+    w.at("许可类别左边", "许可类别顶边", values.category);
+
+    const QStringList pieces = notePieces(values.scopeNote, 66);
+    for (qsizetype k = 0; k < pieces.size(); ++k)
+        w.at("范围备注左边", "范围备注顶边", pieces.at(k), static_cast<int>(k));
+
+    w.setSize(kReminderSize);
+    const qsizetype semicolon = reminderNote.indexOf(QStringLiteral("；"));
+    const QString firstReminder = semicolon < 0 ? QString() : reminderNote.left(semicolon);
+    const QString secondReminder = semicolon < 0 ? reminderNote : reminderNote.mid(semicolon + 1);
+    const int n = static_cast<int>(pieces.size());
+    w.at("范围备注左边", "范围备注顶边", firstReminder, n);
+    w.at("范围备注左边", "范围备注顶边", secondReminder, n + 1);
+
+    w.setSize(scheme.bodySize);
+    w.at("发证机关左边", "发证机关顶边", values.issuingAuthority);
+    if (values.issueKind != QStringLiteral("新发") && values.issueKind != QStringLiteral("延续"))
+        w.at("发证备注左边", "发证时间顶边", values.issueKind);
+
+    w.setFont(scheme.dateFont, scheme.dateSize);
+    w.date(values.issueDate, "发证年左边", "发证月左边", "发证日左边", "发证时间顶边");
+    w.date(values.startDate, "起始年左边", "起始月左边", "起始日左边", "起止时间顶边");
+    w.date(values.endDate, "终止年左边", "终止月左边", "终止日左边", "起止时间顶边");
+    return w.items();
+}
+
+QList<PrintItem> duplicateItems(const PrintScheme &layout, bool overlay, const CertificateValues &values,
+                                const QStringList &nameLines)
+{
+    ItemWriter w(layout);
+    w.setFont(layout.numberFont, layout.numberSize);
+    if (overlay) {
+        const NumberPieces pieces = numberPieces(values.licenceNumber);
+        // The duplicate form has a box for the region code as well, where the original has the abbreviation.
+        w.at("许可证号左边", "许可证号顶边", bytesBetween(pieces.code, 0, 6));
+        w.at("许可证号左边1", "许可证号顶边", bytesBetween(pieces.year, 2, 2));
+        w.at("许可证号左边2", "许可证号顶边", bytesBetween(pieces.code, 6, 6));
+    } else {
+        w.at("许可证号左边", "许可证号顶边", values.licenceNumber);
+    }
+
+    w.setFont(layout.bodyFont, layout.bodySize);
+    w.at("单位名称左边", "单位名称顶边", nameLines.value(0));
+    w.at("单位名称左边", "单位名称顶边", nameLines.value(1), 1);
+    w.at("法定人左边", "法定人顶边", values.legalPerson);
+    const QStringList address = addressLines(values.address, 22);
+    w.at("单位地址左边", "单位地址顶边", address.at(0));
+    w.at("单位地址左边", "单位地址顶边", address.at(1), 1);
+    w.at("许可类别左边", "许可类别顶边", values.category);
+    const QStringList pieces = notePieces(values.scopeNote, 24);
+    for (qsizetype k = 0; k < pieces.size(); ++k)
+        w.at("范围备注左边", "范围备注顶边", pieces.at(k), static_cast<int>(k));
+
+    w.setFont(layout.dateFont, layout.dateSize);
+    const QString year = chineseDigits(QString::number(values.issueDate.year()));
+    w.at("发证年左边", "发证时间顶边", year.right(2));
+    w.at("发证月左边", "发证时间顶边", chineseNumber(values.issueDate.month()));
+    w.at("发证日左边", "发证时间顶边", chineseNumber(values.issueDate.day()));
+    // On the duplicate 发证备注左边 is the top of the start-date line and 起止时间顶边 that of the end date.
+    w.date(values.startDate, "起始年左边", "起始月左边", "起始日左边", "发证备注左边");
+    w.date(values.endDate, "终止年左边", "终止月左边", "终止日左边", "起止时间顶边");
+    return w.items();
+}
+
+QList<PrintMark> calibrationMarks(const PrintScheme &scheme, bool duplicate)
+{
+    QList<PrintMark> marks;
+    auto mark = [&](const QString &label, const char *left, const char *top) {
+        marks.append(
+                {label, scheme.position(QString::fromUtf8(left)) * 10, scheme.position(QString::fromUtf8(top)) * 10});
+    };
+    if (scheme.overlay) {
+        mark(duplicate ? QStringLiteral("地区代码") : QStringLiteral("地区简称"), "许可证号左边", "许可证号顶边");
+        mark(QStringLiteral("年度"), "许可证号左边1", "许可证号顶边");
+        mark(QStringLiteral("流水号"), "许可证号左边2", "许可证号顶边");
+    } else {
+        mark(QStringLiteral("许可证编号"), "许可证号左边", "许可证号顶边");
+    }
+    mark(QStringLiteral("单位名称"), "单位名称左边", "单位名称顶边");
+    mark(QStringLiteral("法定代表人"), "法定人左边", "法定人顶边");
+    mark(QStringLiteral("单位地址"), "单位地址左边", "单位地址顶边");
+    mark(QStringLiteral("许可类别"), "许可类别左边", "许可类别顶边");
+    mark(QStringLiteral("许可类别备注"), "范围备注左边", "范围备注顶边");
+    if (!duplicate) {
+        mark(QStringLiteral("发证机关"), "发证机关左边", "发证机关顶边");
+        mark(QStringLiteral("备注"), "发证备注左边", "发证时间顶边");
+    }
+    mark(QStringLiteral("发证年"), "发证年左边", "发证时间顶边");
+    mark(QStringLiteral("月"), "发证月左边", "发证时间顶边");
+    mark(QStringLiteral("日"), "发证日左边", "发证时间顶边");
+    const char *startTop = duplicate ? "发证备注左边" : "起止时间顶边";
+    mark(QStringLiteral("起始年"), "起始年左边", startTop);
+    mark(QStringLiteral("月"), "起始月左边", startTop);
+    mark(QStringLiteral("日"), "起始日左边", startTop);
+    mark(QStringLiteral("终止年"), "终止年左边", "起止时间顶边");
+    mark(QStringLiteral("月"), "终止月左边", "起止时间顶边");
+    mark(QStringLiteral("日"), "终止日左边", "起止时间顶边");
+    return marks;
+}

@@ -1,0 +1,266 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QWidget>
+
+#include "PdfReading.h"
+#include "PrintingTestSupport.h"
+#include "platform/Grid.h"
+#include "printing/CertificateLayout.h"
+#include "printing/CertificatePrinting.h"
+#include "printing/NameSplitWindow.h"
+#include "register/QueryPanel.h"
+#include "register/RegisterController.h"
+#include "store/Recordset.h"
+#include "support/VeskaroTest.h"
+
+namespace {
+
+// Everything a printed item is checked against: its position within 0.3 mm of the scheme's.
+constexpr double kTolerance = 3.0;
+
+class CertificatePrintTest : public VeskaroTest
+{
+protected:
+    void SetUp() override
+    {
+        VeskaroTest::SetUp();
+        m_window = std::make_unique<QWidget>();
+        m_grid = new Grid(m_window.get());
+        m_panel = new QueryPanel(m_window.get());
+        m_register = new RegisterController(*context, m_grid, m_panel, m_window.get());
+    }
+
+    QString pdfPath(const QString &name) const { return m_dataDir.filePath(name + QStringLiteral(".pdf")); }
+
+    static std::function<void(QPrinter &)> toPdf(const QString &path)
+    {
+        return [path](QPrinter &printer) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+        };
+    }
+
+    void useScheme(const QString &name)
+    {
+        context->state.printSchemeName = name;
+        ASSERT_TRUE(loadPrintSchemeRow(context->mainRecordset, name, context->state.currentPrintScheme));
+    }
+
+    void insertAcceptance(const QString &number)
+    {
+        ASSERT_EQ(1, context->database.executeStatement(
+                             QStringLiteral("insert into 受理信息(受理编号,办结标志) values (?,'未办结')"), {number}));
+    }
+
+    void print(const CertificateValues &values)
+    {
+        printCertificate(*context, *m_register, values, m_window.get(), [this] { ++m_reloads; });
+    }
+
+    // The duplicate with NameSplitWindow answered by "确定" after typing the second line.
+    void printDuplicateWithLines(const CertificateValues &values, const QString &firstLine, const QString &secondLine,
+                                 const QString &pdf = QString())
+    {
+        prompter.expectDialog<NameSplitWindow>([&](NameSplitWindow &window) {
+            window.findChild<QLineEdit *>(QStringLiteral("编辑框一行"))->setText(firstLine);
+            window.findChild<QLineEdit *>(QStringLiteral("编辑框二行"))->setText(secondLine);
+            QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("确定")), Qt::LeftButton);
+        });
+        prompter.expectPrinter(!pdf.isEmpty(), pdf.isEmpty() ? std::function<void(QPrinter &)>() : toPdf(pdf));
+        printDuplicate(*context, values, m_window.get());
+    }
+
+    void expectPrintedWhereItemsSay(const QString &pdf, const QList<PrintItem> &items)
+    {
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        const QStringList missing = itemsNotFound(items, pdfWords(pdf), kTolerance);
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+        const QString fonts = pdfFonts(pdf);
+        EXPECT_TRUE(fonts.contains(QStringLiteral("UMing")) || fonts.contains(QStringLiteral("CJK")))
+                << fonts.toStdString();
+        for (const QString &line : fonts.split(QLatin1Char('\n')).mid(2)) {
+            if (!line.trimmed().isEmpty())
+                EXPECT_TRUE(line.contains(QStringLiteral(" yes "))) << "not embedded: " << line.toStdString();
+        }
+    }
+
+    QString issueKindOf(const QString &number)
+    {
+        Recordset rs(context->database);
+        rs.openQuery(QStringLiteral("select 发证备注, 发证日期 from 发证数据 where 许可证号=?"), {number});
+        const QString result = rs.readText(QStringLiteral("发证备注")) + QLatin1Char(' ')
+                               + rs.readDateTime(QStringLiteral("发证日期")).date().toString(Qt::ISODate);
+        rs.closeQuery();
+        return result;
+    }
+
+    std::unique_ptr<QWidget> m_window;
+    Grid *m_grid = nullptr;
+    QueryPanel *m_panel = nullptr;
+    RegisterController *m_register = nullptr;
+    int m_reloads = 0;
+};
+
+TEST_F(CertificatePrintTest, OriginalPrintsEveryItemAtItsSchemePositionOnA3)
+{
+    for (const QString &scheme : {QStringLiteral("方案一"), QStringLiteral("正本参数"), QStringLiteral("方案四")}) {
+        SCOPED_TRACE(scheme.toStdString());
+        useScheme(scheme);
+        context->state.reminderNote = QStringLiteral("请悬挂于经营场所醒目位置；有效期届满前三十日申请延续");
+        CertificateValues values = sampleValues();
+        values.issueKind = QStringLiteral("变更");
+        values.scopeNote = QStringLiteral("热食类食品制售，含凉菜，不含裱花蛋糕，不含生食海产品，") + chineseText(30);
+        const QString pdf = pdfPath(scheme);
+        prompter.expectPrinter(true, toPdf(pdf));
+        print(values);
+
+        ASSERT_EQ(1, prompter.printerLayouts.size());
+        EXPECT_EQ(QPageSize::A3, prompter.printerLayouts.first().pageSize().id());
+        EXPECT_EQ(QPageLayout::Landscape, prompter.printerLayouts.first().orientation());
+        prompter.printerLayouts.clear();
+        EXPECT_EQ(QStringLiteral("1191 x 842 pts (A3)"), pdfPageSize(pdf));
+        expectPrintedWhereItemsSay(
+                pdf, certificateItems(context->state.currentPrintScheme, values, context->state.reminderNote));
+    }
+}
+
+TEST_F(CertificatePrintTest, DuplicatePrintsEveryItemOfItsOwnLayoutOnA4)
+{
+    // The current scheme's overlay switch decides the number, whatever "副本参数" holds.
+    for (const QString &scheme : {QStringLiteral("方案一"), QStringLiteral("正本参数")}) {
+        SCOPED_TRACE(scheme.toStdString());
+        useScheme(scheme);
+        CertificateValues values = sampleValues();
+        values.address = chineseText(14) + QStringLiteral("88号");
+        values.scopeNote = chineseText(40);
+        values.issueDate = QDate(2020, 10, 31);
+        const QString pdf = pdfPath(QStringLiteral("副本") + scheme);
+        printDuplicateWithLines(values, QStringLiteral("某县城关镇"), QStringLiteral("好味道餐馆"), pdf);
+
+        ASSERT_EQ(1, prompter.printerLayouts.size());
+        EXPECT_EQ(QPageSize::A4, prompter.printerLayouts.first().pageSize().id());
+        EXPECT_EQ(QPageLayout::Landscape, prompter.printerLayouts.first().orientation());
+        prompter.printerLayouts.clear();
+        EXPECT_EQ(QStringLiteral("842 x 595 pts (A4)"), pdfPageSize(pdf));
+        PrintScheme layout;
+        ASSERT_TRUE(loadPrintSchemeRow(context->mainRecordset, QStringLiteral("副本参数"), layout));
+        const QList<PrintItem> items = duplicateItems(layout, context->state.currentPrintScheme.overlay, values,
+                                                      {QStringLiteral("某县城关镇"), QStringLiteral("好味道餐馆")});
+        EXPECT_EQ(context->state.currentPrintScheme.overlay, items.first().text == QStringLiteral("123456"));
+        expectPrintedWhereItemsSay(pdf, items);
+    }
+    EXPECT_EQ(QStringList(2, QStringLiteral("打印了“某餐证字（2015）123456000057号”许可证的副本证")), logTexts());
+}
+
+TEST_F(CertificatePrintTest, DuplicateReadsItsLayoutAfreshAtEveryPress)
+{
+    CertificateValues values = sampleValues();
+    for (int top : {40, 55}) {
+        ASSERT_EQ(1, context->database.executeStatement(
+                             QStringLiteral("update 打印设置 set 许可证号顶边=? where 保存方案='副本参数'"), {top}));
+        printDuplicateWithLines(values, values.unitName, QString());
+        EXPECT_EQ(top, context->state.duplicateLayout.position(QStringLiteral("许可证号顶边")));
+    }
+    // Without its row the layout of the last press stays in use.
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("delete from 打印设置 where 保存方案='副本参数'")));
+    printDuplicateWithLines(values, values.unitName, QString());
+    EXPECT_EQ(55, context->state.duplicateLayout.position(QStringLiteral("许可证号顶边")));
+    EXPECT_EQ(QStringLiteral("方案一"), context->state.currentPrintScheme.name);
+}
+
+TEST_F(CertificatePrintTest, NameSplitWindowDeclinedPrintsAndLogsNothing)
+{
+    const std::pair<const char *, std::function<void(NameSplitWindow &)>> ways[] = {
+            {"返回",
+             [](NameSplitWindow &w) {
+                 QTest::mouseClick(w.findChild<QPushButton *>(QStringLiteral("返回")), Qt::LeftButton);
+             }},
+            {"close box",
+             [](NameSplitWindow &w) {
+                 w.close();
+             }},
+    };
+    for (const auto &[name, decline] : ways) {
+        SCOPED_TRACE(name);
+        prompter.expectDialog<NameSplitWindow>([&](NameSplitWindow &window) {
+            EXPECT_EQ(QStringLiteral("单位名称打印分行设计"), window.windowTitle());
+            EXPECT_EQ(sampleValues().unitName, window.findChild<QLineEdit *>(QStringLiteral("编辑框一行"))->text());
+            EXPECT_TRUE(window.findChild<QLineEdit *>(QStringLiteral("编辑框二行"))->text().isEmpty());
+            window.findChild<QLineEdit *>(QStringLiteral("编辑框二行"))->setText(QStringLiteral("改过"));
+            decline(window);
+        });
+        printDuplicate(*context, sampleValues(), m_window.get());
+        EXPECT_TRUE(context->state.nameSplitLines.isEmpty());
+    }
+    EXPECT_TRUE(prompter.printerLayouts.isEmpty());
+    EXPECT_TRUE(logTexts().isEmpty());
+}
+
+struct AfterPrintCase
+{
+    const char *name;
+    const char *storedKind;  // 发证备注 of the licence in the register
+    const char *printedKind; // the kind of issue the editor shows
+    bool acceptPrinter;
+    const char *expectedKind; // 发证备注 and 发证日期 after printing
+};
+
+class AfterPrint : public CertificatePrintTest, public ::testing::WithParamInterface<AfterPrintCase>
+{
+};
+
+// The register row is updated only for a reissue; the acceptance record is closed and the log written also
+// when the printer dialog is cancelled.
+TEST_P(AfterPrint, UpdatesRecordsAndLogs)
+{
+    TestLicence licence;
+    licence.许可证号 = sampleValues().licenceNumber;
+    licence.单位名称 = sampleValues().unitName;
+    licence.发证备注 = QString::fromUtf8(GetParam().storedKind);
+    licence.发证日期 = QDateTime(QDate(2024, 6, 1), QTime(0, 0));
+    insertLicence(licence);
+    insertAcceptance(QStringLiteral("2015001"));
+    insertAcceptance(QStringLiteral("2015002"));
+
+    CertificateValues values = sampleValues();
+    values.issueKind = QString::fromUtf8(GetParam().printedKind);
+    values.issueDate = QDate(2026, 3, 5);
+    values.issuingAuthority = QStringLiteral("某县市场监督管理局");
+    const QString pdf = pdfPath(QStringLiteral("after"));
+    prompter.expectPrinter(GetParam().acceptPrinter, toPdf(pdf));
+    print(values);
+
+    EXPECT_EQ(GetParam().acceptPrinter, QFileInfo::exists(pdf));
+    EXPECT_EQ(QString::fromUtf8(GetParam().expectedKind), issueKindOf(values.licenceNumber));
+    EXPECT_EQ(1, countRows(QStringLiteral("受理信息"), QStringLiteral("受理编号='2015001' and 办结标志='已办结'")));
+    EXPECT_EQ(1, countRows(QStringLiteral("受理信息"), QStringLiteral("受理编号='2015002' and 办结标志='未办结'")));
+    EXPECT_EQ(1, m_reloads);
+    EXPECT_EQ(QStringLiteral("某县市场监督管理局"), context->state.issuingAuthority);
+    EXPECT_EQ(QStringList{QStringLiteral("打印了“某餐证字（2015）123456000057号”许可证")}, logTexts());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AfterPrint,
+                         ::testing::Values(AfterPrintCase{"Reissue", "新发", "补发", true, "补发 2026-03-05"},
+                                           AfterPrintCase{"ReprintOfAReissue", "补发", "补发", true, "补发 2026-03-05"},
+                                           AfterPrintCase{"ReprintOfAChange", "变更", "变更", true, "变更 2024-06-01"},
+                                           AfterPrintCase{"NewLicence", "新发", "新发", true, "新发 2024-06-01"},
+                                           AfterPrintCase{"ReissueWithDialogCancelled", "新发", "补发", false,
+                                                          "补发 2026-03-05"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CertificatePrintTest, OverlayNumberOfAnUnusualFormPrintsItsPieces)
+{
+    useScheme(QStringLiteral("正本参数"));
+    CertificateValues values = sampleValues();
+    values.licenceNumber = QStringLiteral("（2015）1号");
+    const QString pdf = pdfPath(QStringLiteral("unusual"));
+    prompter.expectPrinter(true, toPdf(pdf));
+    print(values);
+    expectPrintedWhereItemsSay(pdf, certificateItems(context->state.currentPrintScheme, values, {}));
+}
+
+} // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <ostream>
+
+#include <QList>
+#include <QString>
+
+#include "platform/PrintItem.h"
+#include "printing/CertificateValues.h"
+#include "printing/PrintScheme.h"
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// Readable failures: (x, y) font size "text".
+void PrintTo(const PrintItem &item, std::ostream *os);
+
+// A scheme whose every position differs from the others, so that an item taken from the wrong column shows.
+PrintScheme distinctScheme(bool overlay);
+
+// A licence as the editor would hand it over.
+CertificateValues sampleValues();
+
+// count Chinese characters, all different within any 33, so a piece's text tells where it was cut.
+QString chineseText(int count, int offset = 0);
+
+// The items at (x, y) in tenths of a millimetre.
+QList<PrintItem> itemsAt(const QList<PrintItem> &items, int x, int y);
