@@ -8,11 +8,7 @@
 #include "platform/PrintItem.h"
 #include "printing/CertificateValues.h"
 #include "printing/PrintScheme.h"
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+#include "support/QtPrinters.h"
 
 // Readable failures: (x, y) font size "text".
 void PrintTo(const PrintItem &item, std::ostream *os);

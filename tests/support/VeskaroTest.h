@@ -8,6 +8,7 @@
 
 #include "app/AppContext.h"
 #include "app/MainWindow.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDoubles.h"
 
@@ -65,9 +66,3 @@ protected:
     RecordingOffice office;
     std::unique_ptr<AppContext> context;
 };
-
-// Readable test failures for Qt texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
