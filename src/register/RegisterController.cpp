@@ -1,8 +1,38 @@
 #include "register/RegisterController.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include "app/AppContext.h"
+#include "platform/Clock.h"
 #include "platform/Grid.h"
+#include "platform/Prompter.h"
+#include "register/Paging.h"
 #include "register/QueryPanel.h"
+#include "store/OperationLog.h"
+#include "store/Settings.h"
+#include "store/Texts.h"
+
+namespace {
+
+const QStringList kHeaders = {QStringLiteral("序号"),     QStringLiteral("单位名称"),     QStringLiteral("许可证号"),
+                              QStringLiteral("法定代表人"), QStringLiteral("单位地址"),     QStringLiteral("许可类别"),
+                              QStringLiteral("范围备注"),   QStringLiteral("联系电话"),     QStringLiteral("发证日期"),
+                              QStringLiteral("发证原因"),   QStringLiteral("效期开始时间"), QStringLiteral("效期结束时间"),
+                              QStringLiteral("所属区域"),   QStringLiteral("经济性质"),     QStringLiteral("营业面积"),
+                              QStringLiteral("受理编号")};
+const QList<int> kWidths = {40, 200, 220, 150, 280, 90, 320, 100, 100, 70, 100, 100, 80, 100, 80, 80};
+
+bool isArchiveOrExpired(const QString &view)
+{
+    return view == QStringLiteral("过期") || view == QStringLiteral("延续") || view == QStringLiteral("变更")
+        || view == QStringLiteral("注销");
+}
+
+} // namespace
 
 RegisterController::RegisterController(AppContext &context, Grid *grid, QueryPanel *panel, QWidget *window)
     : QObject(window)
@@ -12,18 +42,222 @@ RegisterController::RegisterController(AppContext &context, Grid *grid, QueryPan
     , m_window(window)
 {
     m_grid->setObjectName(QStringLiteral("高级表格1"));
+    connect(m_panel->nextPageButton, &QPushButton::clicked, this, &RegisterController::nextPage);
+    connect(m_panel->previousPageButton, &QPushButton::clicked, this, &RegisterController::previousPage);
+    connect(m_panel->firstPageButton, &QPushButton::clicked, this, &RegisterController::firstPage);
+    connect(m_panel->lastPageButton, &QPushButton::clicked, this, &RegisterController::lastPage);
+    connect(m_panel->refreshButton, &QPushButton::clicked, this, &RegisterController::refreshData);
+    connect(m_panel->queryButton, &QPushButton::clicked, this, &RegisterController::runQuery);
+    connect(m_panel->expiredButton, &QPushButton::clicked, this, &RegisterController::showExpired);
+    connect(m_panel->renewalArchiveButton, &QPushButton::clicked, this, [this] { showArchive(QStringLiteral("延续")); });
+    connect(m_panel->changeArchiveButton, &QPushButton::clicked, this, [this] { showArchive(QStringLiteral("变更")); });
+    connect(m_panel->cancellationArchiveButton, &QPushButton::clicked, this,
+            [this] { showArchive(QStringLiteral("注销")); });
+    connect(m_grid, &Grid::dataRowDoubleClicked, this, [this](int) {
+        if (!isArchiveOrExpired(m_context.state.registerView))
+            emit editRequested();
+    });
 }
 
 void RegisterController::setupRegisterGrid()
 {
-}
-
-void RegisterController::refreshRegister()
-{
-    setupRegisterGrid();
+    if (m_grid->columnCount() != kHeaders.size())
+        m_grid->setColumns(kHeaders, kWidths);
+    m_grid->setDataRowHeight(30);
+    m_grid->setRows(m_context.state.rowsPerPage + 1);
 }
 
 void RegisterController::clearGrid()
 {
     m_grid->clearCells();
+}
+
+QueryCriteria RegisterController::criteria() const
+{
+    using Field = QueryCriteria::Field;
+    QueryCriteria c;
+    const QueryPanel &p = *m_panel;
+    const QList<std::tuple<QRadioButton *, Field, QLineEdit *>> textCriteria = {
+        {p.licenceNumberRadio, Field::LicenceNumber, p.licenceNumberEdit},
+        {p.unitNameRadio, Field::UnitName, p.unitNameEdit},
+        {p.addressRadio, Field::Address, p.addressEdit},
+        {p.legalPersonRadio, Field::LegalPerson, p.legalPersonEdit},
+        {p.categoryRadio, Field::Category, p.categoryEdit},
+        {p.issueKindRadio, Field::IssueKind, p.issueKindEdit},
+        {p.scopeNoteRadio, Field::ScopeNote, p.scopeNoteEdit},
+        {p.areaRadio, Field::Area, p.areaEdit}};
+    for (const auto &[radio, field, edit] : textCriteria) {
+        if (radio->isChecked()) {
+            c.field = field;
+            c.text = edit->text();
+        }
+    }
+    c.areaSign = p.areaSignCombo->currentText();
+    if (p.issueDateRadio->isChecked()) {
+        c.field = Field::IssueDate;
+        c.from = p.issueFromDate->date();
+        c.to = p.issueToDate->date();
+    } else if (p.validityRadio->isChecked()) {
+        c.field = Field::Validity;
+        c.from = p.validFromDate->date();
+        c.to = p.validToDate->date();
+    }
+    return c;
+}
+
+void RegisterController::refreshRegister()
+{
+    AppState &state = m_context.state;
+    setupRegisterGrid();
+
+    QString refusal;
+    const std::optional<Statement> statement =
+        registerStatement(state.registerView, criteria(), m_context.clock.today(), &refusal);
+    if (!statement) {
+        m_context.prompter.inform(refusal, Prompter::defaultTitle(), m_window, Prompter::Icon::Warning);
+        return;
+    }
+
+    Recordset &rs = m_context.mainRecordset;
+    rs.openQuery(statement->sql, statement->values);
+    state.resultRows = rs.recordCount();
+    const PageLayout page = computePage(state.resultRows, state.rowsPerPage, state.currentPage);
+    state.currentPage = page.currentPage;
+    state.pageCount = page.pageCount;
+    state.pageStart = page.pageStart;
+    state.rowsOnPage = page.rowsOnPage;
+    state.lastPageRows = page.lastPageRows;
+
+    rs.moveToPosition(page.pageStart);
+    int gridRow = 1;
+    int number = page.firstNumber;
+    for (int i = 0; i < page.rowsOnPage && !rs.atEnd(); ++i) {
+        // A cancelled licence takes no grid row, but it counts toward the page.
+        if (rs.readText(QStringLiteral("发证备注")) != QStringLiteral("注销"))
+            writeRow(gridRow++, number++);
+        rs.moveNext();
+    }
+    rs.closeQuery();
+    // A short page never shows the rows of an earlier page below its last row.
+    for (int row = gridRow; row <= state.rowsPerPage; ++row) {
+        for (int column = 0; column < kHeaders.size(); ++column)
+            m_grid->setCell(row, column, QString());
+    }
+}
+
+void RegisterController::writeRow(int gridRow, int number)
+{
+    Recordset &rs = m_context.mainRecordset;
+    const auto day = [&](const char *column) {
+        return DateText(rs.readDateTime(QString::fromUtf8(column)).date());
+    };
+    const QString area = rs.isNull(QStringLiteral("营业面积"))
+        ? QString()
+        : NumberText(roundHalfAway(rs.readReal(QStringLiteral("营业面积")), 2));
+    const QStringList cells = {QString::number(number),
+                               rs.readText(QStringLiteral("单位名称")),
+                               rs.readText(QStringLiteral("许可证号")),
+                               rs.readText(QStringLiteral("法定人")),
+                               rs.readText(QStringLiteral("单位地址")),
+                               rs.readText(QStringLiteral("许可类别")),
+                               rs.readText(QStringLiteral("范围备注")),
+                               rs.readText(QStringLiteral("联系电话")),
+                               day("发证日期"),
+                               rs.readText(QStringLiteral("发证备注")),
+                               day("起始时间"),
+                               day("终止时间"),
+                               rs.readText(QStringLiteral("所属区域")),
+                               rs.readText(QStringLiteral("单位性质")),
+                               area,
+                               rs.readText(QStringLiteral("受理编号"))};
+    for (int column = 0; column < cells.size(); ++column)
+        m_grid->setCell(gridRow, column, cells.at(column));
+}
+
+void RegisterController::nextPage()
+{
+    AppState &state = m_context.state;
+    if (state.currentPage < state.pageCount) {
+        ++state.currentPage;
+        refreshRegister();
+    } else {
+        m_context.prompter.inform(QStringLiteral("已经是最后一页了！"), Prompter::defaultTitle(), m_window);
+    }
+}
+
+void RegisterController::previousPage()
+{
+    AppState &state = m_context.state;
+    if (state.currentPage < 2) {
+        m_context.prompter.inform(QStringLiteral("已经是第一页了"), Prompter::defaultTitle(), m_window);
+        return;
+    }
+    --state.currentPage;
+    refreshRegister();
+}
+
+void RegisterController::firstPage()
+{
+    m_context.state.currentPage = 1;
+    refreshRegister();
+}
+
+void RegisterController::lastPage()
+{
+    m_context.state.currentPage = m_context.state.pageCount;
+    refreshRegister();
+}
+
+void RegisterController::refreshData()
+{
+    AppState &state = m_context.state;
+    const QString typed = m_panel->rowsPerPageEdit->text().trimmed();
+    bool ok = false;
+    const int rows = typed.toInt(&ok);
+    if (!ok || rows < 1) {
+        m_context.prompter.inform(QStringLiteral("每页显示行数应为大于0的整数，请重新输入！"), Prompter::tipTitle(),
+                                  m_window, Prompter::Icon::Warning);
+        m_panel->rowsPerPageEdit->setText(QString::number(state.rowsPerPage));
+        return;
+    }
+    state.registerView.clear();
+    state.rowsPerPage = rows;
+    m_context.settings.write(settingsKeys::otherSection, settingsKeys::rowsPerPage, typed);
+    refreshRegister();
+}
+
+void RegisterController::runQuery()
+{
+    m_context.state.registerView = QStringLiteral("查询");
+    clearGrid();
+    const QueryCriteria c = criteria();
+    QString refusal;
+    const bool runs = registerStatement(m_context.state.registerView, c, m_context.clock.today(), &refusal).has_value();
+    refreshRegister();
+    // Only a query that ran is logged.
+    if (runs)
+        writeLog(m_context, queryLogText(c));
+}
+
+void RegisterController::showExpired()
+{
+    m_context.state.registerView = QStringLiteral("过期");
+    clearGrid();
+    refreshRegister();
+    writeLog(m_context, QStringLiteral("查询并显示过期失效数据"));
+}
+
+void RegisterController::showArchive(const QString &view)
+{
+    AppState &state = m_context.state;
+    state.currentPage = 1;
+    state.registerView = view;
+    clearGrid();
+    refreshRegister();
+    if (view == QStringLiteral("延续"))
+        writeLog(m_context, QStringLiteral("查询并显示了延续许可的数据"));
+    else if (view == QStringLiteral("变更"))
+        writeLog(m_context, QStringLiteral("查询并显示了变更前的许可数据"));
+    else
+        writeLog(m_context, QStringLiteral("查询并显示了以前注销的许可数据"));
 }

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include "register/RegisterQuery.h"
+
 class AppContext;
 class Grid;
 class QueryPanel;
@@ -18,16 +20,33 @@ public:
     Grid *grid() const { return m_grid; }
     QueryPanel *panel() const { return m_panel; }
 
+    // 16 columns, the header and rowsPerPage data rows; existing texts stay.
     void setupRegisterGrid();
+    // Fills the grid with the page on display of the result RegisterView selects.
     void refreshRegister();
     // Blanks the whole grid; callers that switch to another result do this before refreshRegister.
     void clearGrid();
 
+    // The criteria the query panel holds now.
+    QueryCriteria criteria() const;
+
+    // The buttons of the panel.
+    void nextPage();
+    void previousPage();
+    void firstPage();
+    void lastPage();
+    void refreshData();
+    void runQuery();
+    void showExpired();
+    void showArchive(const QString &view);
+
 signals:
-    // A double click asked for the licence editor in "修改" on the current row.
+    // A double click on the register asked for the licence editor.
     void editRequested();
 
 private:
+    void writeRow(int gridRow, int number);
+
     AppContext &m_context;
     Grid *m_grid;
     QueryPanel *m_panel;

@@ -58,3 +58,9 @@ protected:
     RecordingOffice office;
     std::unique_ptr<AppContext> context;
 };
+
+// Readable test failures for Qt texts.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

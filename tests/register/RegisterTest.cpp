@@ -1,0 +1,410 @@
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QWidget>
+
+#include "platform/Grid.h"
+#include "register/Paging.h"
+#include "register/QueryPanel.h"
+#include "register/RegisterController.h"
+#include "support/VeskaroTest.h"
+
+namespace {
+
+// The register of MainWindow without the window: its grid, its panel and the controller.
+class RegisterTest : public VeskaroTest
+{
+protected:
+    void SetUp() override
+    {
+        VeskaroTest::SetUp();
+        window = std::make_unique<QWidget>();
+        grid = new Grid(window.get());
+        panel = new QueryPanel(window.get());
+        controller = new RegisterController(*context, grid, panel, window.get());
+        context->state.rowsPerPage = 22;
+    }
+
+    QStringList column(int c) const
+    {
+        QStringList texts;
+        for (int r = 1; r < grid->rows(); ++r)
+            texts << grid->cell(r, c);
+        return texts;
+    }
+    QStringList shownNames() const
+    {
+        QStringList names = column(1);
+        names.removeAll(QString());
+        return names;
+    }
+    void query(QRadioButton *radio, QLineEdit *box, const QString &text)
+    {
+        radio->setChecked(true);
+        box->setText(text);
+        controller->runQuery();
+    }
+
+    std::unique_ptr<QWidget> window;
+    Grid *grid = nullptr;
+    QueryPanel *panel = nullptr;
+    RegisterController *controller = nullptr;
+};
+
+struct PageCase
+{
+    const char *name;
+    int licences;
+    int page;
+    int pageCount;
+    int shownRows;
+    int firstNumber;
+};
+
+class RegisterPagingTest : public RegisterTest, public ::testing::WithParamInterface<PageCase>
+{
+};
+
+TEST_P(RegisterPagingTest, ShowsThePageWithRunningNumbers)
+{
+    const PageCase &c = GetParam();
+    insertLicences(c.licences);
+    context->state.currentPage = c.page;
+    controller->refreshRegister();
+    EXPECT_EQ(c.pageCount, context->state.pageCount);
+    EXPECT_EQ(c.licences, context->state.resultRows);
+    EXPECT_EQ(23, grid->rows());
+    EXPECT_EQ(c.shownRows, shownNames().size());
+    if (c.shownRows > 0) {
+        EXPECT_EQ(QString::number(c.firstNumber), grid->cell(1, 0));
+        EXPECT_EQ(QStringLiteral("单位%1").arg(c.firstNumber), grid->cell(1, 1));
+        EXPECT_EQ(QString::number(c.firstNumber + c.shownRows - 1), grid->cell(c.shownRows, 0));
+    }
+    // Rows below the last shown row are blank in all 16 columns.
+    for (int r = c.shownRows + 1; r <= 22; ++r) {
+        for (int col = 0; col < 16; ++col)
+            ASSERT_TRUE(grid->cell(r, col).isEmpty()) << "row " << r << " column " << col;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegisterPagingTest,
+                         ::testing::Values(PageCase{"FortyFourSecondPage", 44, 2, 2, 22, 23},
+                                           PageCase{"FortyFiveLastPage", 45, 3, 3, 1, 45},
+                                           PageCase{"FortyFiveMiddlePage", 45, 2, 3, 22, 23},
+                                           PageCase{"TwentyOneOnePage", 21, 1, 1, 21, 1},
+                                           PageCase{"TwentyTwoExactMultiple", 22, 1, 1, 22, 1},
+                                           PageCase{"Empty", 0, 1, 1, 0, 1},
+                                           PageCase{"PageBeyondTheEndShowsTheLast", 30, 5, 2, 8, 23}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Paging, ArithmeticOfTheLastPartialPage)
+{
+    const PageLayout page = computePage(45, 22, 3);
+    EXPECT_EQ(3, page.pageCount);
+    EXPECT_EQ(44, page.pageStart);
+    EXPECT_EQ(1, page.rowsOnPage);
+    EXPECT_EQ(1, page.lastPageRows);
+    EXPECT_EQ(45, page.firstNumber);
+}
+
+TEST_F(RegisterTest, GridLayoutAndCellTexts)
+{
+    TestLicence l;
+    l.单位名称 = QStringLiteral("东街饭店");
+    l.许可证号 = QStringLiteral("某餐证字（2025）123456000001号");
+    l.营业面积 = 12.346;
+    l.起始时间 = QDateTime();
+    l.发证日期 = QDateTime(QDate(2025, 3, 5), QTime(14, 30));
+    insertLicence(l);
+    TestLicence whole = l;
+    whole.单位名称 = QStringLiteral("西街饭店");
+    whole.许可证号 = QStringLiteral("某餐证字（2025）123456000002号");
+    whole.营业面积 = 80.0;
+    insertLicence(whole);
+    TestLicence none = l;
+    none.单位名称 = QStringLiteral("南街饭店");
+    none.许可证号 = QStringLiteral("某餐证字（2025）123456000003号");
+    none.营业面积 = QVariant();
+    insertLicence(none);
+
+    controller->refreshRegister();
+    EXPECT_EQ(16, grid->columnCount());
+    EXPECT_EQ(QStringLiteral("效期开始时间"), grid->header(10));
+    EXPECT_EQ(220, grid->columnWidth(2));
+    EXPECT_EQ(30, grid->rowHeight(0));
+    EXPECT_EQ(Grid::evenRowColour(), grid->item(0, 3)->background().color());
+    EXPECT_EQ(Grid::oddRowColour(), grid->item(1, 3)->background().color());
+    EXPECT_EQ(Qt::AlignCenter, grid->item(0, 0)->textAlignment());
+
+    EXPECT_EQ(QStringLiteral("12.35"), grid->cell(1, 14));
+    EXPECT_EQ(QStringLiteral("1899年12月30日"), grid->cell(1, 10));
+    EXPECT_EQ(QStringLiteral("2025年3月5日"), grid->cell(1, 8)); // the day only
+    EXPECT_EQ(QStringLiteral("2028年3月4日"), grid->cell(1, 11));
+    EXPECT_EQ(QStringLiteral("80"), grid->cell(2, 14));
+    EXPECT_EQ(QString(), grid->cell(3, 14));
+}
+
+TEST_F(RegisterTest, CancelledLicencesAreNeverShown)
+{
+    insertLicences(3);
+    context->database.executeStatement(QStringLiteral("update 发证数据 set 发证备注='注销' where 单位名称='单位2'"));
+    controller->refreshRegister();
+    EXPECT_EQ((QStringList{QStringLiteral("单位1"), QStringLiteral("单位3")}), shownNames());
+    EXPECT_EQ(QStringLiteral("2"), grid->cell(2, 0));
+}
+
+TEST_F(RegisterTest, PagingButtonsAndTheirMessages)
+{
+    insertLicences(45);
+    controller->refreshRegister();
+    prompter.expectMessage(QStringLiteral("已经是第一页了"), Prompter::Answer::Ok, Prompter::defaultTitle());
+    controller->previousPage();
+    EXPECT_EQ(1, context->state.currentPage);
+
+    controller->nextPage();
+    EXPECT_EQ(QStringLiteral("23"), grid->cell(1, 0));
+    controller->lastPage();
+    EXPECT_EQ(3, context->state.currentPage);
+    EXPECT_EQ((QStringList{QStringLiteral("单位45")}), shownNames());
+    prompter.expectMessage(QStringLiteral("已经是最后一页了！"), Prompter::Answer::Ok, Prompter::defaultTitle());
+    controller->nextPage();
+    controller->previousPage();
+    EXPECT_EQ(QStringLiteral("23"), grid->cell(1, 0));
+    controller->firstPage();
+    EXPECT_EQ(QStringLiteral("1"), grid->cell(1, 0));
+}
+
+TEST_F(RegisterTest, RefreshDataTakesTheRowsPerPageAndKeepsThem)
+{
+    insertLicences(12);
+    panel->rowsPerPageEdit->setText(QStringLiteral("5"));
+    controller->refreshData();
+    EXPECT_EQ(5, context->state.rowsPerPage);
+    EXPECT_EQ(6, grid->rows());
+    EXPECT_EQ(3, context->state.pageCount);
+    EXPECT_EQ(QStringLiteral("5"), context->settings.read(QStringLiteral("其他管理"), QStringLiteral("每页行数")));
+
+    for (const QString &bad : {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("-3"), QString()}) {
+        prompter.expectMessage(QStringLiteral("每页显示行数应为大于0的整数，请重新输入！"));
+        panel->rowsPerPageEdit->setText(bad);
+        controller->refreshData();
+        EXPECT_EQ(5, context->state.rowsPerPage);
+        EXPECT_EQ(QStringLiteral("5"), panel->rowsPerPageEdit->text());
+    }
+    EXPECT_EQ(QStringLiteral("5"), context->settings.read(QStringLiteral("其他管理"), QStringLiteral("每页行数")));
+}
+
+TEST(LikePattern, TurnsBlanksIntoWildcards)
+{
+    EXPECT_EQ(QStringLiteral("%东%街%"), likePattern(QStringLiteral("东 街")));
+    EXPECT_EQ(QStringLiteral("%%"), likePattern(QString()));
+    EXPECT_EQ(QStringLiteral("%O'Brien%"), likePattern(QStringLiteral("O'Brien")));
+}
+
+TEST_F(RegisterTest, TextCriteriaFindWhatTheyContain)
+{
+    const QStringList names = {QStringLiteral("东街饭店"), QStringLiteral("东大街餐馆"), QStringLiteral("西街小吃"),
+                               QStringLiteral("老王's 面馆"), QStringLiteral("注销的店")};
+    for (int i = 0; i < names.size(); ++i) {
+        TestLicence l;
+        l.单位名称 = names.at(i);
+        l.许可证号 = QStringLiteral("某餐证字（2025）12345600000%1号").arg(i + 1);
+        l.发证备注 = i == 4 ? QStringLiteral("注销") : QStringLiteral("新发");
+        l.单位地址 = i == 1 ? QStringLiteral("北环路8号") : QStringLiteral("城关镇东街1号");
+        insertLicence(l);
+    }
+    struct Case
+    {
+        const char *name;
+        QRadioButton *radio;
+        QLineEdit *box;
+        QString text;
+        QStringList expected;
+        QString log;
+    };
+    const QueryPanel &p = *panel;
+    const QList<Case> cases = {
+        {"BlankSplitsTheSearch", p.unitNameRadio, p.unitNameEdit, QStringLiteral("东 街"),
+         {QStringLiteral("东街饭店"), QStringLiteral("东大街餐馆")}, QStringLiteral("按单位名称“东 街”，进行了查询。")},
+        {"EmptyTextListsAllInForce", p.unitNameRadio, p.unitNameEdit, QString(),
+         {QStringLiteral("东街饭店"), QStringLiteral("东大街餐馆"), QStringLiteral("西街小吃"),
+          QStringLiteral("老王's 面馆")},
+         QStringLiteral("按单位名称“”，进行了查询。")},
+        {"QuoteIsFoundAndLogged", p.unitNameRadio, p.unitNameEdit, QStringLiteral("王's"),
+         {QStringLiteral("老王's 面馆")}, QStringLiteral("按单位名称“王's”，进行了查询。")},
+        {"CancelledKindFindsNothing", p.issueKindRadio, p.issueKindEdit, QStringLiteral("注销"), {},
+         QStringLiteral("按发证备注“注销”，进行了查询。")},
+        {"Address", p.addressRadio, p.addressEdit, QStringLiteral("北环"), {QStringLiteral("东大街餐馆")},
+         QStringLiteral("按单位地址“北环”，进行了查询。")},
+        {"LicenceNumber", p.licenceNumberRadio, p.licenceNumberEdit, QStringLiteral("000003"),
+         {QStringLiteral("西街小吃")}, QStringLiteral("按许可证号“000003”，进行了查询。")},
+        {"ScopeNote", p.scopeNoteRadio, p.scopeNoteEdit, QStringLiteral("凉菜"),
+         {QStringLiteral("东街饭店"), QStringLiteral("东大街餐馆"), QStringLiteral("西街小吃"),
+          QStringLiteral("老王's 面馆")},
+         QStringLiteral("按范围备注“凉菜”，进行了查询。")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        query(c.radio, c.box, c.text);
+        EXPECT_EQ(QStringLiteral("查询"), context->state.registerView);
+        EXPECT_EQ(c.expected, shownNames());
+        EXPECT_EQ(c.log, logTexts().constLast());
+    }
+}
+
+TEST_F(RegisterTest, DateRangesUseWholeDays)
+{
+    TestLicence morning;
+    morning.单位名称 = QStringLiteral("早店");
+    morning.许可证号 = QStringLiteral("某餐证字（2014）123456000001号");
+    morning.发证日期 = QDateTime(QDate(2014, 3, 5), QTime(0, 0));
+    insertLicence(morning);
+    TestLicence evening = morning;
+    evening.单位名称 = QStringLiteral("晚店");
+    evening.许可证号 = QStringLiteral("某餐证字（2014）123456000002号");
+    evening.发证日期 = QDateTime(QDate(2014, 3, 5), QTime(23, 59, 59));
+    insertLicence(evening);
+    TestLicence nextDay = morning;
+    nextDay.单位名称 = QStringLiteral("次日店");
+    nextDay.许可证号 = QStringLiteral("某餐证字（2014）123456000003号");
+    nextDay.发证日期 = QDateTime(QDate(2014, 3, 6), QTime(0, 0));
+    insertLicence(nextDay);
+
+    panel->issueDateRadio->setChecked(true);
+    panel->issueFromDate->setDate(QDate(2014, 3, 5));
+    panel->issueToDate->setDate(QDate(2014, 3, 5));
+    controller->runQuery();
+    EXPECT_EQ((QStringList{QStringLiteral("早店"), QStringLiteral("晚店")}), shownNames());
+    EXPECT_EQ(QStringLiteral("按发证时间：从2014年3月5日到2014年3月5日，进行了查询。"), logTexts().constLast());
+
+    panel->issueFromDate->setDate(QDate(2014, 3, 7));
+    controller->runQuery();
+    EXPECT_TRUE(shownNames().isEmpty());
+
+    panel->validityRadio->setChecked(true);
+    panel->validFromDate->setDate(QDate(2028, 3, 4));
+    panel->validToDate->setDate(QDate(2028, 3, 4));
+    controller->runQuery();
+    EXPECT_EQ(3, shownNames().size());
+    EXPECT_EQ(QStringLiteral("按许可到期时间：从2028年3月4日到2028年3月4日，进行了查询。"), logTexts().constLast());
+}
+
+TEST_F(RegisterTest, AreaComparisonAndItsRefusals)
+{
+    const QList<std::pair<QString, QVariant>> shops = {{QStringLiteral("小店"), 40.0},
+                                                       {QStringLiteral("中店"), 80.0},
+                                                       {QStringLiteral("大店"), 200.5}};
+    int n = 0;
+    for (const auto &[name, area] : shops) {
+        TestLicence l;
+        l.单位名称 = name;
+        l.许可证号 = QStringLiteral("某餐证字（2025）12345600000%1号").arg(++n);
+        l.营业面积 = area;
+        insertLicence(l);
+    }
+    panel->areaRadio->setChecked(true);
+    panel->areaEdit->setText(QStringLiteral("80"));
+    const QList<std::pair<int, QStringList>> signs = {{0, {QStringLiteral("大店")}},
+                                                      {1, {QStringLiteral("小店")}},
+                                                      {2, {QStringLiteral("中店")}}};
+    for (const auto &[index, expected] : signs) {
+        panel->areaSignCombo->setCurrentIndex(index);
+        controller->runQuery();
+        EXPECT_EQ(expected, shownNames());
+    }
+    EXPECT_EQ(QStringLiteral("按营业面积：对 =80的数据进行了查询。"), logTexts().constLast());
+    const int logged = logTexts().size();
+
+    panel->areaEdit->setText(QStringLiteral("80 or 1=1"));
+    prompter.expectMessage(QStringLiteral("营业面积必须是数字，请重新输入。"));
+    controller->runQuery();
+    EXPECT_TRUE(shownNames().isEmpty());
+
+    panel->areaSignCombo->setCurrentIndex(-1);
+    panel->areaEdit->setText(QStringLiteral("80"));
+    prompter.expectMessage(QStringLiteral("请先选择营业面积的比较方式（>、<或=）。"));
+    controller->runQuery();
+    EXPECT_EQ(logged, logTexts().size());
+}
+
+TEST_F(RegisterTest, NoCriterionAsksWhatToSearch)
+{
+    insertLicences(2);
+    prompter.expectMessage(QStringLiteral("没选择，你查询什么？"), Prompter::Answer::Ok, Prompter::defaultTitle());
+    const int logged = logTexts().size();
+    controller->runQuery();
+    EXPECT_TRUE(shownNames().isEmpty());
+    EXPECT_EQ(logged, logTexts().size());
+}
+
+TEST_F(RegisterTest, ExpiredViewCountsTheLastDayAsExpired)
+{
+    const QDate today = clock.today();
+    const QList<std::pair<QString, QDate>> ends = {{QStringLiteral("昨天到期"), today.addDays(-1)},
+                                                   {QStringLiteral("今天到期"), today},
+                                                   {QStringLiteral("明天到期"), today.addDays(1)}};
+    int n = 0;
+    for (const auto &[name, end] : ends) {
+        TestLicence l;
+        l.单位名称 = name;
+        l.许可证号 = QStringLiteral("某餐证字（2023）12345600000%1号").arg(++n);
+        l.终止时间 = QDateTime(end, QTime(0, 0));
+        insertLicence(l);
+    }
+    context->state.currentPage = 4;
+    controller->showExpired();
+    EXPECT_EQ(QStringLiteral("过期"), context->state.registerView);
+    EXPECT_EQ((QStringList{QStringLiteral("昨天到期"), QStringLiteral("今天到期")}), shownNames());
+    EXPECT_EQ(QStringLiteral("查询并显示过期失效数据"), logTexts().constLast());
+}
+
+TEST_F(RegisterTest, ArchiveViewsStartOnPageOneInNumberOrder)
+{
+    insertLicences(30);
+    context->state.currentPage = 2;
+    controller->refreshRegister();
+    for (int i : {3, 1, 2}) {
+        TestLicence l;
+        l.单位名称 = QStringLiteral("旧%1").arg(i);
+        l.许可证号 = QStringLiteral("某餐证字（2020）12345600000%1号").arg(i);
+        l.发证备注 = QStringLiteral("延续");
+        insertLicence(l, QStringLiteral("延续备份"));
+        insertLicence(l, QStringLiteral("变更备份"));
+        insertLicence(l, QStringLiteral("注销存档"));
+    }
+    const QList<std::tuple<QString, QString>> views = {
+        {QStringLiteral("延续"), QStringLiteral("查询并显示了延续许可的数据")},
+        {QStringLiteral("变更"), QStringLiteral("查询并显示了变更前的许可数据")},
+        {QStringLiteral("注销"), QStringLiteral("查询并显示了以前注销的许可数据")}};
+    for (const auto &[view, log] : views) {
+        context->state.currentPage = 2;
+        controller->showArchive(view);
+        EXPECT_EQ(1, context->state.currentPage);
+        EXPECT_EQ(view, context->state.registerView);
+        EXPECT_EQ((QStringList{QStringLiteral("旧1"), QStringLiteral("旧2"), QStringLiteral("旧3")}), shownNames());
+        EXPECT_EQ(log, logTexts().constLast());
+    }
+
+    // "刷新数据" returns to the normal register.
+    panel->rowsPerPageEdit->setText(QStringLiteral("22"));
+    controller->refreshData();
+    EXPECT_TRUE(context->state.registerView.isEmpty());
+    EXPECT_EQ(22, shownNames().size());
+}
+
+TEST_F(RegisterTest, DoubleClickAsksForTheEditorOnlyInTheRegisterAndQueries)
+{
+    insertLicences(2);
+    controller->refreshRegister();
+    int requests = 0;
+    QObject::connect(controller, &RegisterController::editRequested, [&] { ++requests; });
+    for (const QString &view : {QString(), QStringLiteral("查询"), QStringLiteral("过期"), QStringLiteral("延续"),
+                                QStringLiteral("变更"), QStringLiteral("注销")}) {
+        context->state.registerView = view;
+        emit grid->cellDoubleClicked(0, 1);
+    }
+    EXPECT_EQ(2, requests);
+}
+
+} // namespace
