@@ -1,13 +1,11 @@
 // The register's cursor against the engine itself: counting the normal register and reading one page deep in it.
 
-#include <QFile>
-
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include "BenchDatabase.h"
 #include "Comparison.h"
 #include "SilentPrompter.h"
+#include "SqlitePage.h"
 #include "store/LicenceDatabase.h"
 #include "store/Recordset.h"
 
@@ -68,49 +66,22 @@ void registerPageProgram(benchmark::State &state)
     state.counters["page_rows"] = read;
 }
 
-struct Statement
-{
-    Statement(sqlite3 *db, const QByteArray &sql) { sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr); }
-    ~Statement() { sqlite3_finalize(statement); }
-    sqlite3_stmt *statement = nullptr;
-};
-
 void registerPageSqlite(benchmark::State &state)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(benchDatabase::path()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr)
-        != SQLITE_OK) {
-        sqlite3_close(db);
+    sqlitePage::Connection connection(benchDatabase::path());
+    if (!connection.isOpen()) {
         state.SkipWithError("the database did not open");
         return;
     }
-    const QByteArray countSql = ("select count(*) from (" + benchDatabase::normalRegisterSql() + ")").toUtf8();
-    const QByteArray pageSql = (benchDatabase::normalRegisterSql() + " limit 22 offset 900000").toUtf8();
-    int count = 0;
-    int read = 0;
+    sqlitePage::Page page;
     for (auto _ : state) {
-        {
-            Statement counting(db, countSql);
-            if (sqlite3_step(counting.statement) == SQLITE_ROW)
-                count = sqlite3_column_int(counting.statement, 0);
-        }
-        Statement page(db, pageSql);
-        qint64 sum = 0;
-        read = 0;
-        while (sqlite3_step(page.statement) == SQLITE_ROW) {
-            for (int column = 0; column < 15; ++column) {
-                if (column == 13)
-                    sum += static_cast<qint64>(sqlite3_column_double(page.statement, column));
-                else if (const unsigned char *text = sqlite3_column_text(page.statement, column))
-                    sum += text[0] + sqlite3_column_bytes(page.statement, column);
-            }
-            ++read;
-        }
-        benchmark::DoNotOptimize(sum);
+        page = sqlitePage::read(connection.handle(), benchDatabase::normalRegisterSql(), {}, kPosition, kPageRows);
+        benchmark::DoNotOptimize(page.checksum);
     }
-    sqlite3_close(db);
-    state.counters["rows"] = count;
-    state.counters["page_rows"] = read;
+    if (page.count < 0)
+        state.SkipWithError("the statement failed");
+    state.counters["rows"] = page.count;
+    state.counters["page_rows"] = page.rows;
 }
 
 const bool registered = [] {
