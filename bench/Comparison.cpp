@@ -37,9 +37,13 @@ void addPair(const std::string &label, const std::string &program, const std::st
 void Reporter::ReportRuns(const std::vector<Run> &reports)
 {
     for (const Run &run : reports) {
-        if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations <= 0)
+        if (run.error_occurred || run.iterations <= 0)
             continue;
-        Times &times = m_times[run.run_name.function_name];
+        // With --benchmark_report_aggregates_only only the aggregates arrive; their median stands for the runs.
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.run_type != Run::RT_Iteration && !median)
+            continue;
+        Times &times = m_times[run.run_name.function_name + (median ? "/median" : "")];
         times.real.push_back(run.real_accumulated_time * 1000.0 / static_cast<double>(run.iterations));
         times.cpu.push_back(run.cpu_accumulated_time * 1000.0 / static_cast<double>(run.iterations));
     }
@@ -52,13 +56,19 @@ void Reporter::Finalize()
     printSummary();
 }
 
+std::map<std::string, Reporter::Times>::const_iterator Reporter::find(const std::string &name) const
+{
+    const auto runs = m_times.find(name);
+    return runs != m_times.end() ? runs : m_times.find(name + "/median");
+}
+
 bool Reporter::printSummary() const
 {
     bool within = true;
     bool header = false;
     for (const Pair &pair : pairs()) {
-        const auto program = m_times.find(pair.program);
-        const auto baseline = m_times.find(pair.baseline);
+        const auto program = find(pair.program);
+        const auto baseline = find(pair.baseline);
         if (program == m_times.end() && baseline == m_times.end())
             continue; // filtered out of this run
         if (!header) {

@@ -33,6 +33,9 @@ private:
         std::vector<double> cpu;
     };
     std::map<std::string, Times> m_times;
+
+    // The runs of a benchmark, or else its reported median.
+    std::map<std::string, Times>::const_iterator find(const std::string &name) const;
 };
 
 } // namespace comparison
