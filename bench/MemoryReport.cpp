@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -75,6 +76,11 @@ void print(const char *moment)
 
 int memoryReport()
 {
+    if (!registerGenerator::isCached(benchDatabase::kLicences)) {
+        // Generating leaves the generator's page cache in this process's heap; measure in a fresh process.
+        benchDatabase::path();
+        return QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory")});
+    }
     print("application object only");
     const QString source = benchDatabase::path();
 

@@ -344,6 +344,20 @@ bool insertLicences(sqlite3 *db, int count, QString *error)
     return true;
 }
 
+bool carriesProgramMark(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return false;
+    const auto byte = [&](int i) {
+        return static_cast<quint32>(static_cast<unsigned char>(header.at(i)));
+    };
+    return ((byte(68) << 24) | (byte(69) << 16) | (byte(70) << 8) | byte(71)) == static_cast<quint32>(kApplicationId);
+}
+
 } // namespace
 
 QDate generationDay()
@@ -390,13 +404,23 @@ bool generate(const QString &path, int licences, QString *error)
     return ok;
 }
 
+QString cachePath(int licences)
+{
+    return QDir::tempPath()
+           + QStringLiteral("/veskaro-bench-%1-%2.mdb").arg(QString::fromLatin1(kFormatTag)).arg(licences);
+}
+
+bool isCached(int licences)
+{
+    return carriesProgramMark(cachePath(licences));
+}
+
 QString cachedDatabase(int licences, QString *error)
 {
-    const QString path
-            = QDir::tempPath()
-              + QStringLiteral("/veskaro-bench-%1-%2.mdb").arg(QString::fromLatin1(kFormatTag)).arg(licences);
-    // The file only ever appears whole (it is built aside and renamed), so its presence is enough.
-    if (QFile::exists(path))
+    const QString path = cachePath(licences);
+    // The file only ever appears whole (it is built aside and renamed), so a file that carries the program's mark
+    // is taken as it is; anything else at that path is rebuilt.
+    if (carriesProgramMark(path))
         return path;
     std::fprintf(stderr, "Generating %d licences into %s …\n", licences, qPrintable(path));
     return generate(path, licences, error) ? path : QString();

@@ -18,6 +18,10 @@ QString operatorPassword();
 // Returns false and fills error when anything fails; no half-built file is left at path.
 bool generate(const QString &path, int licences, QString *error = nullptr);
 
+// Where the cached database with that many licences lives, and whether a usable one is there.
+QString cachePath(int licences);
+bool isCached(int licences);
+
 // The path of a cached database with that many licences, in the temporary folder; it is built when missing.
 // Returns an empty text (and fills error) when it cannot be built.
 QString cachedDatabase(int licences, QString *error = nullptr);
