@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The register every benchmark runs on: one million licences, generated once and cached in the temporary folder.
+namespace benchDatabase {
+
+constexpr int kLicences = 1000000;
+
+// The path of the cached database; generated on first use. Aborts the run when it cannot be built.
+const QString &path();
+
+// The normal register's statement, as the register runs it.
+inline QString normalRegisterSql()
+{
+    return QStringLiteral("select * from 发证数据  where 发证备注<>'注销' order by 许可证号 asc");
+}
+
+} // namespace benchDatabase

@@ -1,0 +1,99 @@
+#include "Comparison.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace comparison {
+
+namespace {
+
+struct Pair
+{
+    std::string label;
+    std::string program;
+    std::string baseline;
+};
+
+std::vector<Pair> &pairs()
+{
+    static std::vector<Pair> list;
+    return list;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+void addPair(const std::string &label, const std::string &program, const std::string &baseline)
+{
+    pairs().push_back({label, program, baseline});
+}
+
+void Reporter::ReportRuns(const std::vector<Run> &reports)
+{
+    for (const Run &run : reports) {
+        if (run.error_occurred || run.iterations <= 0)
+            continue;
+        // With --benchmark_report_aggregates_only only the aggregates arrive; their median stands for the runs.
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.run_type != Run::RT_Iteration && !median)
+            continue;
+        Times &times = m_times[run.run_name.function_name + (median ? "/median" : "")];
+        times.real.push_back(run.real_accumulated_time * 1000.0 / static_cast<double>(run.iterations));
+        times.cpu.push_back(run.cpu_accumulated_time * 1000.0 / static_cast<double>(run.iterations));
+    }
+    ConsoleReporter::ReportRuns(reports);
+}
+
+void Reporter::Finalize()
+{
+    ConsoleReporter::Finalize();
+    printSummary();
+}
+
+std::map<std::string, Reporter::Times>::const_iterator Reporter::find(const std::string &name) const
+{
+    const auto runs = m_times.find(name);
+    return runs != m_times.end() ? runs : m_times.find(name + "/median");
+}
+
+bool Reporter::printSummary() const
+{
+    bool within = true;
+    bool header = false;
+    for (const Pair &pair : pairs()) {
+        const auto program = find(pair.program);
+        const auto baseline = find(pair.baseline);
+        if (program == m_times.end() && baseline == m_times.end())
+            continue; // filtered out of this run
+        if (!header) {
+            std::printf("\nMedians of the repetitions, in ms. On a shared machine the CPU time is the steadier measure "
+                        "of cost;\nthe limit is judged on it, and the real times are shown beside it.\n");
+            std::printf("%-36s %10s %10s %7s  %10s %10s %7s  %s\n", "comparison", "cpu prog", "cpu sqlite", "ratio",
+                        "real prog", "real sqlt", "ratio", "limit 1.3");
+            header = true;
+        }
+        if (program == m_times.end() || baseline == m_times.end()) {
+            std::printf("%-36s  one side was not run\n", pair.label.c_str());
+            within = false;
+            continue;
+        }
+        const double pc = median(program->second.cpu);
+        const double bc = median(baseline->second.cpu);
+        const double pr = median(program->second.real);
+        const double br = median(baseline->second.real);
+        const bool ok = pc <= kAllowedRatio * bc;
+        within = within && ok;
+        std::printf("%-36s %10.2f %10.2f %7.3f  %10.2f %10.2f %7.3f  %s\n", pair.label.c_str(), pc, bc, pc / bc, pr, br,
+                    pr / br, ok ? "within" : "OVER");
+    }
+    std::fflush(stdout);
+    return within;
+}
+
+} // namespace comparison

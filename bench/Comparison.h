@@ -1,0 +1,41 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+// Pairs a benchmark of the program with the same work done through the sqlite3 C API, and prints, after the
+// run, both times and their ratio against the allowed limit.
+namespace comparison {
+
+constexpr double kAllowedRatio = 1.3;
+
+// Declares that the benchmark registered as `program` is judged against the one registered as `baseline`.
+void addPair(const std::string &label, const std::string &program, const std::string &baseline);
+
+// The console reporter, remembering the time of every run so that the pairs can be compared at the end.
+class Reporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &reports) override;
+    void Finalize() override;
+
+    // Prints the comparison table; returns false when a pair is over the limit or is missing a side.
+    bool printSummary() const;
+
+private:
+    struct Times
+    {
+        // Milliseconds per iteration, one entry per repetition.
+        std::vector<double> real;
+        std::vector<double> cpu;
+    };
+    std::map<std::string, Times> m_times;
+
+    // The runs of a benchmark, or else its reported median.
+    std::map<std::string, Times>::const_iterator find(const std::string &name) const;
+};
+
+} // namespace comparison

@@ -1,0 +1,139 @@
+#include "MemoryReport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+#include "BenchClock.h"
+#include "BenchDatabase.h"
+#include "RegisterGenerator.h"
+#include "SilentPrompter.h"
+#include "app/AppContext.h"
+#include "app/LoginWindow.h"
+#include "app/MainWindow.h"
+#include "platform/Grid.h"
+#include "platform/Office.h"
+#include "platform/Shell.h"
+#include "register/QueryPanel.h"
+#include "register/RegisterController.h"
+
+namespace {
+
+constexpr double kLimitMb = 150.0;
+
+// Logs in as the generated database's operator; every other prompt is answered silently.
+class LoginPrompter : public SilentPrompter
+{
+public:
+    int runDialog(QDialog &dialog) override
+    {
+        auto *login = dynamic_cast<LoginWindow *>(&dialog);
+        if (!login)
+            return SilentPrompter::runDialog(dialog);
+        login->operatorBox()->setCurrentText(registerGenerator::operatorName());
+        login->passwordBox()->setText(registerGenerator::operatorPassword());
+        login->login();
+        return login->result();
+    }
+};
+
+// kB figures of /proc/self/status.
+double statusMb(const char *key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(key) + ':';
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+void print(const char *moment)
+{
+    std::printf("%-58s VmRSS %7.1f MB   VmHWM %7.1f MB\n", moment, statusMb("VmRSS"), statusMb("VmHWM"));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int memoryReport()
+{
+    if (!registerGenerator::isCached(benchDatabase::kLicences)) {
+        // Generating leaves the generator's page cache in this process's heap; measure in a fresh process.
+        benchDatabase::path();
+        return QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory")});
+    }
+    print("application object only");
+    const QString source = benchDatabase::path();
+
+    // A copy, so that the login's log row does not change the cached register.
+    QTemporaryDir dataDir;
+    QDir().mkpath(dataDir.path() + QStringLiteral("/data"));
+    AppPaths paths{QCoreApplication::applicationDirPath(), dataDir.path()};
+    if (!QFile::copy(source, paths.databaseFile())) {
+        std::fprintf(stderr, "cannot copy %s into %s\n", qPrintable(source), qPrintable(paths.databaseFile()));
+        return 2;
+    }
+    LoginPrompter prompter;
+    BenchClock clock;
+    DesktopShell shell;
+    DesktopOffice office;
+    AppContext context(paths, prompter, clock, shell, office);
+
+    QElapsedTimer timer;
+    timer.start();
+    MainWindow window(context);
+    if (!window.start()) {
+        std::fprintf(stderr, "the main window did not start: %s\n", qPrintable(prompter.shown.join(QLatin1Char('|'))));
+        return 2;
+    }
+    if (window.welcomeVisible())
+        window.toggleDisplayState();
+    settle();
+    std::printf("start-up with %d licences took %.1f s; page %d of %d shown\n", context.state.resultRows,
+                timer.elapsed() / 1000.0, context.state.currentPage, context.state.pageCount);
+    print("MainWindow started, register shown (page 1)");
+
+    RegisterController &controller = *window.registerController();
+    controller.lastPage();
+    settle();
+    context.state.currentPage = context.state.pageCount / 2;
+    controller.refreshRegister();
+    settle();
+    QueryPanel &panel = *window.queryPanel();
+    panel.unitNameRadio->setChecked(true);
+    panel.unitNameEdit->setText(QStringLiteral("红星"));
+    controller.runQuery();
+    settle();
+    controller.showExpired();
+    settle();
+    controller.refreshData();
+    settle();
+    print("after last, middle page, a query, the expired view, refresh");
+
+    const double rss = statusMb("VmRSS");
+    const bool within = prompter.shown.isEmpty() && rss >= 0 && rss < kLimitMb;
+    if (!prompter.shown.isEmpty())
+        std::printf("unexpected messages: %s\n", qPrintable(prompter.shown.join(QLatin1Char('|'))));
+    std::printf("resident size %.1f MB, limit %.0f MB: %s\n", rss, kLimitMb, within ? "within" : "OVER");
+    std::fflush(stdout);
+    return within ? 0 : 1;
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// The program's resident memory with the benchmark register open: the real MainWindow started over a copy of the
+// database (logging in through the prompter), the register shown, then a few pages, a query and the expired view.
+// Prints the figures; returns the process exit code (0 when the resident size stays under the limit).
+int memoryReport();

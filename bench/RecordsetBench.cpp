@@ -1,0 +1,98 @@
+// The register's cursor against the engine itself: counting the normal register and reading one page deep in it.
+
+#include <benchmark/benchmark.h>
+
+#include "BenchDatabase.h"
+#include "Comparison.h"
+#include "SilentPrompter.h"
+#include "SqlitePage.h"
+#include "store/LicenceDatabase.h"
+#include "store/Recordset.h"
+
+namespace {
+
+constexpr int kPosition = 900000;
+constexpr int kPageRows = 22;
+
+// The fifteen reads the register makes for one row, in its order and with its kinds.
+qint64 readRow(Recordset &cursor)
+{
+    qint64 sum = 0;
+    sum += cursor.readText(QStringLiteral("单位名称")).size();
+    sum += cursor.readText(QStringLiteral("许可证号")).size();
+    sum += cursor.readText(QStringLiteral("法定人")).size();
+    sum += cursor.readText(QStringLiteral("单位地址")).size();
+    sum += cursor.readText(QStringLiteral("许可类别")).size();
+    sum += cursor.readText(QStringLiteral("范围备注")).size();
+    sum += cursor.readText(QStringLiteral("联系电话")).size();
+    sum += cursor.readDateTime(QStringLiteral("发证日期")).date().day();
+    sum += cursor.readText(QStringLiteral("发证备注")).size();
+    sum += cursor.readDateTime(QStringLiteral("起始时间")).date().day();
+    sum += cursor.readDateTime(QStringLiteral("终止时间")).date().day();
+    sum += cursor.readText(QStringLiteral("所属区域")).size();
+    sum += cursor.readText(QStringLiteral("单位性质")).size();
+    sum += static_cast<qint64>(cursor.readReal(QStringLiteral("营业面积")));
+    sum += cursor.readText(QStringLiteral("受理编号")).size();
+    return sum;
+}
+
+void registerPageProgram(benchmark::State &state)
+{
+    SilentPrompter prompter;
+    LicenceDatabase database(&prompter);
+    if (!database.openDatabase(benchDatabase::path())) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    Recordset cursor(database);
+    int count = 0;
+    int read = 0;
+    for (auto _ : state) {
+        cursor.openQuery(benchDatabase::normalRegisterSql());
+        count = cursor.recordCount();
+        cursor.moveToPosition(kPosition);
+        qint64 sum = 0;
+        read = 0;
+        for (int row = 0; row < kPageRows && !cursor.atEnd(); ++row, ++read) {
+            sum += readRow(cursor);
+            cursor.moveNext();
+        }
+        benchmark::DoNotOptimize(sum);
+        cursor.closeQuery();
+    }
+    if (!prompter.shown.isEmpty())
+        state.SkipWithError(qPrintable(prompter.shown.first()));
+    state.counters["rows"] = count;
+    state.counters["page_rows"] = read;
+}
+
+void registerPageSqlite(benchmark::State &state)
+{
+    sqlitePage::Connection connection(benchDatabase::path());
+    if (!connection.isOpen()) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    sqlitePage::Page page;
+    for (auto _ : state) {
+        page = sqlitePage::read(connection.handle(), benchDatabase::normalRegisterSql(), {}, kPosition, kPageRows);
+        benchmark::DoNotOptimize(page.checksum);
+    }
+    if (page.count < 0)
+        state.SkipWithError("the statement failed");
+    state.counters["rows"] = page.count;
+    state.counters["page_rows"] = page.rows;
+}
+
+const bool registered = [] {
+    benchmark::RegisterBenchmark("register_page/program", registerPageProgram)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(3.0);
+    benchmark::RegisterBenchmark("register_page/sqlite3", registerPageSqlite)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(3.0);
+    comparison::addPair("cursor: count + 22 rows at 900000", "register_page/program", "register_page/sqlite3");
+    return true;
+}();
+
+} // namespace
