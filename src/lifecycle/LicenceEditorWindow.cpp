@@ -178,7 +178,7 @@ void LicenceEditorWindow::buildFields()
     m_continue = addButton(QStringLiteral("继续录入"), 570, buttonsTop);
     m_back = addButton(QStringLiteral("返回"), 710, buttonsTop);
 
-    for (QLineEdit *edit : {m_unitName, m_number, m_category, m_authority, m_nature, m_region, m_acceptance})
+    for (QLineEdit *edit : {m_number, m_category, m_authority, m_nature, m_region, m_acceptance})
         edit->setText(kForm);
     m_scopeNote->setPlainText(kForm);
     // As the form defines them: the print buttons start disabled, "保存" enabled.
