@@ -1,6 +1,8 @@
 #include <clocale>
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "app/AppContext.h"
 #include "app/MainWindow.h"
@@ -17,6 +19,10 @@ int main(int argc, char **argv)
     QApplication::setApplicationDisplayName(QStringLiteral("Veskaro"));
     std::setlocale(LC_NUMERIC, "C");
     installChineseFontSubstitutions();
+    // The office works in Chinese: Qt's own dialogs (printer, font, file) speak it too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     QtPrompter prompter;
     SystemClock clock;
