@@ -11,21 +11,12 @@
 #include "platform/Grid.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
-#include "support/VeskaroTest.h"
+#include "support/RegisterFixture.h"
 
 // The register of MainWindow without the window, and the controls of the licence editor by their names.
-class EditorTest : public VeskaroTest
+class EditorTest : public RegisterFixture
 {
 protected:
-    void SetUp() override
-    {
-        VeskaroTest::SetUp();
-        window = std::make_unique<QWidget>();
-        grid = new Grid(window.get());
-        panel = new QueryPanel(window.get());
-        controller = new RegisterController(*context, grid, panel, window.get());
-    }
-
     // The licence 东街饭店 in the register, its row selected.
     void showOneLicence()
     {
@@ -69,9 +60,4 @@ protected:
         rs.closeQuery();
         return text;
     }
-
-    std::unique_ptr<QWidget> window;
-    Grid *grid = nullptr;
-    QueryPanel *panel = nullptr;
-    RegisterController *controller = nullptr;
 };

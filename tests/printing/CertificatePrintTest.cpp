@@ -15,25 +15,16 @@
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
 #include "store/Recordset.h"
-#include "support/VeskaroTest.h"
+#include "support/RegisterFixture.h"
 
 namespace {
 
 // Everything a printed item is checked against: its position within 0.3 mm of the scheme's.
 constexpr double kTolerance = 3.0;
 
-class CertificatePrintTest : public VeskaroTest
+class CertificatePrintTest : public RegisterFixture
 {
 protected:
-    void SetUp() override
-    {
-        VeskaroTest::SetUp();
-        m_window = std::make_unique<QWidget>();
-        m_grid = new Grid(m_window.get());
-        m_panel = new QueryPanel(m_window.get());
-        m_register = new RegisterController(*context, m_grid, m_panel, m_window.get());
-    }
-
     QString pdfPath(const QString &name) const { return m_dataDir.filePath(name + QStringLiteral(".pdf")); }
 
     static std::function<void(QPrinter &)> toPdf(const QString &path)
@@ -58,7 +49,7 @@ protected:
 
     void print(const CertificateValues &values)
     {
-        printCertificate(*context, *m_register, values, m_window.get(), [this] { ++m_reloads; });
+        printCertificate(*context, *controller, values, window.get(), [this] { ++m_reloads; });
     }
 
     // The duplicate with NameSplitWindow answered by "确定" after typing the second line.
@@ -71,7 +62,7 @@ protected:
             QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("确定")), Qt::LeftButton);
         });
         prompter.expectPrinter(!pdf.isEmpty(), pdf.isEmpty() ? std::function<void(QPrinter &)>() : toPdf(pdf));
-        printDuplicate(*context, values, m_window.get());
+        printDuplicate(*context, values, window.get());
     }
 
     void expectPrintedWhereItemsSay(const QString &pdf, const QList<PrintItem> &items)
@@ -98,10 +89,6 @@ protected:
         return result;
     }
 
-    std::unique_ptr<QWidget> m_window;
-    Grid *m_grid = nullptr;
-    QueryPanel *m_panel = nullptr;
-    RegisterController *m_register = nullptr;
     int m_reloads = 0;
 };
 
@@ -193,7 +180,7 @@ TEST_F(CertificatePrintTest, NameSplitWindowDeclinedPrintsAndLogsNothing)
             window.findChild<QLineEdit *>(QStringLiteral("编辑框二行"))->setText(QStringLiteral("改过"));
             decline(window);
         });
-        printDuplicate(*context, sampleValues(), m_window.get());
+        printDuplicate(*context, sampleValues(), window.get());
         EXPECT_TRUE(context->state.nameSplitLines.isEmpty());
     }
     EXPECT_TRUE(prompter.printerLayouts.isEmpty());

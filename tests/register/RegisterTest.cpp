@@ -8,24 +8,13 @@
 #include "register/Paging.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
-#include "support/VeskaroTest.h"
+#include "support/RegisterFixture.h"
 
 namespace {
 
-// The register of MainWindow without the window: its grid, its panel and the controller.
-class RegisterTest : public VeskaroTest
+class RegisterTest : public RegisterFixture
 {
 protected:
-    void SetUp() override
-    {
-        VeskaroTest::SetUp();
-        window = std::make_unique<QWidget>();
-        grid = new Grid(window.get());
-        panel = new QueryPanel(window.get());
-        controller = new RegisterController(*context, grid, panel, window.get());
-        context->state.rowsPerPage = 22;
-    }
-
     QStringList column(int c) const
     {
         QStringList texts;
@@ -45,11 +34,6 @@ protected:
         box->setText(text);
         controller->runQuery();
     }
-
-    std::unique_ptr<QWidget> window;
-    Grid *grid = nullptr;
-    QueryPanel *panel = nullptr;
-    RegisterController *controller = nullptr;
 };
 
 struct PageCase
