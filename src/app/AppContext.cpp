@@ -13,8 +13,8 @@ AppPaths AppPaths::standard()
     const QString executableDir = QCoreApplication::applicationDirPath();
     const QString installed = QDir(executableDir).absoluteFilePath(QStringLiteral("../share/veskaro"));
     paths.programDir = QFileInfo::exists(executableDir + QStringLiteral("/image")) || !QFileInfo::exists(installed)
-        ? executableDir
-        : QDir::cleanPath(installed);
+                               ? executableDir
+                               : QDir::cleanPath(installed);
     paths.dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/veskaro");
     return paths;
 }

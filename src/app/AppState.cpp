@@ -4,5 +4,6 @@
 
 QString LicenceNumberParts::joined() const
 {
-    return abbreviation + QStringLiteral("餐证字（") + year + QStringLiteral("）") + codeAndSerial + QStringLiteral("号");
+    return abbreviation + QStringLiteral("餐证字（") + year + QStringLiteral("）") + codeAndSerial
+           + QStringLiteral("号");
 }

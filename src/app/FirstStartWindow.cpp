@@ -32,7 +32,8 @@ FirstStartWindow::FirstStartWindow(AppContext &context, QWidget *parent)
     setMinimumWidth(460);
 
     auto *layout = new QVBoxLayout(this);
-    auto *intro = new QLabel(QStringLiteral("欢迎使用Veskaro。首次使用，请填写本局的基础信息，并设置第一位操作员。"), this);
+    auto *intro
+            = new QLabel(QStringLiteral("欢迎使用Veskaro。首次使用，请填写本局的基础信息，并设置第一位操作员。"), this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -43,7 +44,8 @@ FirstStartWindow::FirstStartWindow(AppContext &context, QWidget *parent)
     m_regionCode = field(QStringLiteral("行政区域代码"), office);
     m_regionCode->setPlaceholderText(QStringLiteral("6位数字"));
     m_regionCode->setMaxLength(6);
-    m_regionCode->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_regionCode));
+    m_regionCode->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_regionCode));
     m_authority = field(QStringLiteral("发证机关"), office);
     officeForm->addRow(QStringLiteral("地区简称："), m_abbreviation);
     officeForm->addRow(QStringLiteral("行政区域代码："), m_regionCode);
@@ -109,9 +111,10 @@ void FirstStartWindow::save()
     LicenceDatabase &db = m_context.database;
     db.beginTransaction();
     const bool ok = db.executeStatement(QStringLiteral("delete from [基础信息]"))
-        && db.executeStatement(QStringLiteral("insert into [基础信息](地区简称,行政区域代码,发证机关) values (?,?,?)"),
-                               {abbreviation, code, authority})
-        && addOperator(db, name, m_password->text());
+                    && db.executeStatement(
+                            QStringLiteral("insert into [基础信息](地区简称,行政区域代码,发证机关) values (?,?,?)"),
+                            {abbreviation, code, authority})
+                    && addOperator(db, name, m_password->text());
     if (!ok) {
         db.rollbackTransaction();
         m_context.prompter.inform(QStringLiteral("保存失败：") + db.lastError(), Prompter::tipTitle(), this,

@@ -126,7 +126,7 @@ void LoginWindow::login()
 
     const QString password = m_password->text();
     const bool right = !password.isEmpty() && !state.operatorName.isEmpty()
-        && passwordDigest(password).toLatin1() == state.operatorPasswordDigest.toLatin1();
+                       && passwordDigest(password).toLatin1() == state.operatorPasswordDigest.toLatin1();
     if (right) {
         writeLog(m_context, QStringLiteral("登录系统"));
         accept();

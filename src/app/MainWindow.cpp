@@ -59,7 +59,8 @@ MainWindow::~MainWindow()
     // The scheme in use is remembered for the next start. Only once the settings were read: a start that ended
     // before that has no scheme to remember, and an empty value would delete the key.
     if (m_settingsLoaded && !m_context.state.printSchemeName.isEmpty())
-        m_context.settings.write(settingsKeys::printSection, settingsKeys::savedScheme, m_context.state.printSchemeName);
+        m_context.settings.write(settingsKeys::printSection, settingsKeys::savedScheme,
+                                 m_context.state.printSchemeName);
 }
 
 QAction *MainWindow::addAction(QMenu *menu, const QString &text)
@@ -132,19 +133,18 @@ void MainWindow::buildMenus()
     // The pop-up of toolbar button 0; not on the menu bar.
     m_licenceMenu = new QMenu(QStringLiteral("许可管理"), this);
     m_licenceMenu->setObjectName(QStringLiteral("许可管理"));
-    for (const QString &text : {QStringLiteral("发新证"), QStringLiteral("延续"), QStringLiteral("变更"),
-                                QStringLiteral("注销")}) {
+    for (const QString &text :
+         {QStringLiteral("发新证"), QStringLiteral("延续"), QStringLiteral("变更"), QStringLiteral("注销")}) {
         QAction *a = m_licenceMenu->addAction(text);
         a->setObjectName(text);
     }
 
     // Windows that arrive with their own work are listed but not yet offered.
-    for (const QString &later : {QStringLiteral("基础信息设置"), QStringLiteral("发证数据初始化"),
-                                 QStringLiteral("受理登记"), QStringLiteral("受理登记汇总"), QStringLiteral("许可审批"),
-                                 QStringLiteral("归档目录和封面"), QStringLiteral("批量注销"),
-                                 QStringLiteral("导出全部数据"), QStringLiteral("数据备份恢复与压缩"),
-                                 QStringLiteral("数据统计与综合查询"), QStringLiteral("即将过期检测"),
-                                 QStringLiteral("历史操作查询")})
+    for (const QString &later :
+         {QStringLiteral("基础信息设置"), QStringLiteral("发证数据初始化"), QStringLiteral("受理登记"),
+          QStringLiteral("受理登记汇总"), QStringLiteral("许可审批"), QStringLiteral("归档目录和封面"),
+          QStringLiteral("批量注销"), QStringLiteral("导出全部数据"), QStringLiteral("数据备份恢复与压缩"),
+          QStringLiteral("数据统计与综合查询"), QStringLiteral("即将过期检测"), QStringLiteral("历史操作查询")})
         m_actions.value(later)->setEnabled(false);
 
     connect(action(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
@@ -159,11 +159,14 @@ void MainWindow::buildMenus()
     connect(action(QStringLiteral("许可证打印设置")), &QAction::triggered, this,
             [this] { openPrintSettings(m_context, this); });
 
-    const QList<std::pair<QString, EditorCommand>> editorItems = {
-        {QStringLiteral("发放新证"), EditorCommand::IssueNew}, {QStringLiteral("新证重打"), EditorCommand::Reprint},
-        {QStringLiteral("许可证延续"), EditorCommand::Renew},  {QStringLiteral("许可证变更"), EditorCommand::Change},
-        {QStringLiteral("单个注销"), EditorCommand::Cancel},   {QStringLiteral("补发许可证"), EditorCommand::Reissue},
-        {QStringLiteral("修改数据"), EditorCommand::Modify}};
+    const QList<std::pair<QString, EditorCommand>> editorItems
+            = {{QStringLiteral("发放新证"), EditorCommand::IssueNew},
+               {QStringLiteral("新证重打"), EditorCommand::Reprint},
+               {QStringLiteral("许可证延续"), EditorCommand::Renew},
+               {QStringLiteral("许可证变更"), EditorCommand::Change},
+               {QStringLiteral("单个注销"), EditorCommand::Cancel},
+               {QStringLiteral("补发许可证"), EditorCommand::Reissue},
+               {QStringLiteral("修改数据"), EditorCommand::Modify}};
     for (const auto &[text, command] : editorItems) {
         connect(action(text), &QAction::triggered, this, [this, command] { editorCommand(static_cast<int>(command)); });
     }
@@ -190,14 +193,14 @@ void MainWindow::buildToolBar()
         return QFile::exists(path) ? QIcon(path) : style()->standardIcon(fallback);
     };
     const QList<std::tuple<QString, QString, QStyle::StandardPixmap>> buttons = {
-        {QStringLiteral("许可证管理"), QStringLiteral("licence.png"), QStyle::SP_FileDialogNewFolder},
-        {QStringLiteral("补发许可证"), QStringLiteral("reissue.png"), QStyle::SP_FileDialogContentsView},
-        {QStringLiteral("数据修改"), QStringLiteral("modify.png"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("查询数据导出"), QStringLiteral("export.png"), QStyle::SP_DialogSaveButton},
-        {QStringLiteral("打印查询清单"), QStringLiteral("print.png"), QStyle::SP_FileIcon},
-        {QStringLiteral("参数设置"), QStringLiteral("settings.png"), QStyle::SP_FileDialogInfoView},
-        {QStringLiteral("数据查询"), QStringLiteral("query.png"), QStyle::SP_FileDialogListView},
-        {QStringLiteral("关于软件"), QStringLiteral("about.png"), QStyle::SP_MessageBoxInformation},
+            {QStringLiteral("许可证管理"), QStringLiteral("licence.png"), QStyle::SP_FileDialogNewFolder},
+            {QStringLiteral("补发许可证"), QStringLiteral("reissue.png"), QStyle::SP_FileDialogContentsView},
+            {QStringLiteral("数据修改"), QStringLiteral("modify.png"), QStyle::SP_FileDialogDetailedView},
+            {QStringLiteral("查询数据导出"), QStringLiteral("export.png"), QStyle::SP_DialogSaveButton},
+            {QStringLiteral("打印查询清单"), QStringLiteral("print.png"), QStyle::SP_FileIcon},
+            {QStringLiteral("参数设置"), QStringLiteral("settings.png"), QStyle::SP_FileDialogInfoView},
+            {QStringLiteral("数据查询"), QStringLiteral("query.png"), QStyle::SP_FileDialogListView},
+            {QStringLiteral("关于软件"), QStringLiteral("about.png"), QStyle::SP_MessageBoxInformation},
     };
     for (const auto &[text, file, fallback] : buttons) {
         auto *button = new QToolButton(bar);

@@ -29,13 +29,13 @@ bool openOfficeDatabase(AppContext &context)
     case DatabaseFileKind::LegacyAccess:
         context.prompter.inform(QStringLiteral("数据文件“%1”是旧版的Access数据库，本程序不能直接使用。\n"
                                                "为保护数据，程序没有对它作任何改动，现在退出。")
-                                    .arg(QDir::toNativeSeparators(file)),
+                                        .arg(QDir::toNativeSeparators(file)),
                                 Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
         return false;
     case DatabaseFileKind::Foreign:
         context.prompter.inform(QStringLiteral("数据文件“%1”不是本程序的数据库，或者已经损坏。\n"
                                                "为保护数据，程序没有对它作任何改动，现在退出。")
-                                    .arg(QDir::toNativeSeparators(file)),
+                                        .arg(QDir::toNativeSeparators(file)),
                                 Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
         return false;
     case DatabaseFileKind::Missing: {
@@ -43,7 +43,7 @@ bool openOfficeDatabase(AppContext &context)
         if (!makePrivateFolder(paths.dataDir) || !makePrivateFolder(paths.dataDir + QStringLiteral("/data"))
             || !makePrivateFolder(paths.backupDir()) || !createDatabase(file, context.clock.today(), &error)) {
             context.prompter.inform(QStringLiteral("无法在“%1”建立数据库，程序退出。\n%2")
-                                        .arg(QDir::toNativeSeparators(paths.dataDir), error),
+                                            .arg(QDir::toNativeSeparators(paths.dataDir), error),
                                     Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
             return false;
         }
@@ -55,7 +55,7 @@ bool openOfficeDatabase(AppContext &context)
     }
     if (!context.database.openDatabase(file)) {
         context.prompter.inform(QStringLiteral("无法打开数据库“%1”，程序退出。\n%2")
-                                    .arg(QDir::toNativeSeparators(file), context.database.lastError()),
+                                        .arg(QDir::toNativeSeparators(file), context.database.lastError()),
                                 Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
         return false;
     }

@@ -27,13 +27,15 @@ void installChineseFontSubstitutions()
                                        QStringLiteral("WenQuanYi Micro Hei")});
     const QStringList sans = available({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
                                         QStringLiteral("AR PL UMing CN")});
-    const QStringList serifNames = {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"),
-                                    QStringLiteral("NSimSun")};
+    const QStringList serifNames
+            = {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun")};
     const QStringList kaiNames = {QStringLiteral("楷体_GB2312"), QStringLiteral("楷体"), QStringLiteral("KaiTi"),
                                   QStringLiteral("KaiTi_GB2312")};
-    const QStringList sansNames = {QStringLiteral("黑体"), QStringLiteral("SimHei"), QStringLiteral("微软雅黑"),
-                                   QStringLiteral("Microsoft YaHei"), QStringLiteral("仿宋"), QStringLiteral("仿宋_GB2312"),
-                                   QStringLiteral("FangSong"), QStringLiteral("隶书"), QStringLiteral("幼圆")};
+    const QStringList sansNames = {QStringLiteral("黑体"),     QStringLiteral("SimHei"),
+                                   QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
+                                   QStringLiteral("仿宋"),     QStringLiteral("仿宋_GB2312"),
+                                   QStringLiteral("FangSong"), QStringLiteral("隶书"),
+                                   QStringLiteral("幼圆")};
     for (const QString &name : serifNames)
         QFont::insertSubstitutions(name, serif);
     for (const QString &name : kaiNames)

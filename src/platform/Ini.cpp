@@ -46,8 +46,7 @@ bool save(const QString &path, const CSimpleIniA &ini)
 
 Ini::Ini(QString path)
     : m_path(std::move(path))
-{
-}
+{}
 
 bool Ini::exists() const
 {

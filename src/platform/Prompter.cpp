@@ -43,8 +43,7 @@ Prompter::Answer QtPrompter::show(const Message &message, QWidget *parent)
     return Answer::Ok;
 }
 
-QString QtPrompter::openFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                 const QString &filter)
+QString QtPrompter::openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
 }

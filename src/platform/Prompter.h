@@ -33,8 +33,8 @@ public:
     virtual ~Prompter() = default;
 
     virtual Answer show(const Message &message, QWidget *parent) = 0;
-    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
-                                 const QString &filter) = 0;
+    virtual QString openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
+            = 0;
     // Returns whether the user confirmed the printer dialog; the printer carries the chosen settings.
     virtual bool choosePrinter(QPrinter &printer, QWidget *parent) = 0;
     virtual std::optional<QFont> chooseFont(const QFont &initial, QWidget *parent) = 0;

@@ -50,6 +50,6 @@ bool DesktopShell::createDesktopShortcut(const QString &description)
         return false;
     // Desktops start only entries marked executable.
     QFile::setPermissions(file.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                               | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+                                                   | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     return true;
 }

@@ -3,7 +3,7 @@
 // Which rows of a result a register page shows.
 struct PageLayout
 {
-    int currentPage = 1;  // the page shown, 1-based
+    int currentPage = 1; // the page shown, 1-based
     int pageCount = 1;
     int pageStart = 0;    // 0-based position of the page's first row in the result
     int rowsOnPage = 0;   // rows read for the page

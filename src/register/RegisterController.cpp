@@ -18,18 +18,19 @@
 
 namespace {
 
-const QStringList kHeaders = {QStringLiteral("序号"),     QStringLiteral("单位名称"),     QStringLiteral("许可证号"),
-                              QStringLiteral("法定代表人"), QStringLiteral("单位地址"),     QStringLiteral("许可类别"),
-                              QStringLiteral("范围备注"),   QStringLiteral("联系电话"),     QStringLiteral("发证日期"),
-                              QStringLiteral("发证原因"),   QStringLiteral("效期开始时间"), QStringLiteral("效期结束时间"),
-                              QStringLiteral("所属区域"),   QStringLiteral("经济性质"),     QStringLiteral("营业面积"),
-                              QStringLiteral("受理编号")};
+const QStringList kHeaders
+        = {QStringLiteral("序号"),       QStringLiteral("单位名称"),     QStringLiteral("许可证号"),
+           QStringLiteral("法定代表人"), QStringLiteral("单位地址"),     QStringLiteral("许可类别"),
+           QStringLiteral("范围备注"),   QStringLiteral("联系电话"),     QStringLiteral("发证日期"),
+           QStringLiteral("发证原因"),   QStringLiteral("效期开始时间"), QStringLiteral("效期结束时间"),
+           QStringLiteral("所属区域"),   QStringLiteral("经济性质"),     QStringLiteral("营业面积"),
+           QStringLiteral("受理编号")};
 const QList<int> kWidths = {40, 200, 220, 150, 280, 90, 320, 100, 100, 70, 100, 100, 80, 100, 80, 80};
 
 bool isArchiveOrExpired(const QString &view)
 {
     return view == QStringLiteral("过期") || view == QStringLiteral("延续") || view == QStringLiteral("变更")
-        || view == QStringLiteral("注销");
+           || view == QStringLiteral("注销");
 }
 
 } // namespace
@@ -49,7 +50,8 @@ RegisterController::RegisterController(AppContext &context, Grid *grid, QueryPan
     connect(m_panel->refreshButton, &QPushButton::clicked, this, &RegisterController::refreshData);
     connect(m_panel->queryButton, &QPushButton::clicked, this, &RegisterController::runQuery);
     connect(m_panel->expiredButton, &QPushButton::clicked, this, &RegisterController::showExpired);
-    connect(m_panel->renewalArchiveButton, &QPushButton::clicked, this, [this] { showArchive(QStringLiteral("延续")); });
+    connect(m_panel->renewalArchiveButton, &QPushButton::clicked, this,
+            [this] { showArchive(QStringLiteral("延续")); });
     connect(m_panel->changeArchiveButton, &QPushButton::clicked, this, [this] { showArchive(QStringLiteral("变更")); });
     connect(m_panel->cancellationArchiveButton, &QPushButton::clicked, this,
             [this] { showArchive(QStringLiteral("注销")); });
@@ -77,15 +79,15 @@ QueryCriteria RegisterController::criteria() const
     using Field = QueryCriteria::Field;
     QueryCriteria c;
     const QueryPanel &p = *m_panel;
-    const QList<std::tuple<QRadioButton *, Field, QLineEdit *>> textCriteria = {
-        {p.licenceNumberRadio, Field::LicenceNumber, p.licenceNumberEdit},
-        {p.unitNameRadio, Field::UnitName, p.unitNameEdit},
-        {p.addressRadio, Field::Address, p.addressEdit},
-        {p.legalPersonRadio, Field::LegalPerson, p.legalPersonEdit},
-        {p.categoryRadio, Field::Category, p.categoryEdit},
-        {p.issueKindRadio, Field::IssueKind, p.issueKindEdit},
-        {p.scopeNoteRadio, Field::ScopeNote, p.scopeNoteEdit},
-        {p.areaRadio, Field::Area, p.areaEdit}};
+    const QList<std::tuple<QRadioButton *, Field, QLineEdit *>> textCriteria
+            = {{p.licenceNumberRadio, Field::LicenceNumber, p.licenceNumberEdit},
+               {p.unitNameRadio, Field::UnitName, p.unitNameEdit},
+               {p.addressRadio, Field::Address, p.addressEdit},
+               {p.legalPersonRadio, Field::LegalPerson, p.legalPersonEdit},
+               {p.categoryRadio, Field::Category, p.categoryEdit},
+               {p.issueKindRadio, Field::IssueKind, p.issueKindEdit},
+               {p.scopeNoteRadio, Field::ScopeNote, p.scopeNoteEdit},
+               {p.areaRadio, Field::Area, p.areaEdit}};
     for (const auto &[radio, field, edit] : textCriteria) {
         if (radio->isChecked()) {
             c.field = field;
@@ -111,8 +113,8 @@ void RegisterController::refreshRegister()
     setupRegisterGrid();
 
     QString refusal;
-    const std::optional<Statement> statement =
-        registerStatement(state.registerView, criteria(), m_context.clock.today(), &refusal);
+    const std::optional<Statement> statement
+            = registerStatement(state.registerView, criteria(), m_context.clock.today(), &refusal);
     if (!statement) {
         m_context.prompter.inform(refusal, Prompter::defaultTitle(), m_window, Prompter::Icon::Warning);
         return;
@@ -152,8 +154,8 @@ void RegisterController::writeRow(int gridRow, int number)
         return DateText(rs.readDateTime(QString::fromUtf8(column)).date());
     };
     const QString area = rs.isNull(QStringLiteral("营业面积"))
-        ? QString()
-        : NumberText(roundHalfAway(rs.readReal(QStringLiteral("营业面积")), 2));
+                                 ? QString()
+                                 : NumberText(roundHalfAway(rs.readReal(QStringLiteral("营业面积")), 2));
     const QStringList cells = {QString::number(number),
                                rs.readText(QStringLiteral("单位名称")),
                                rs.readText(QStringLiteral("许可证号")),

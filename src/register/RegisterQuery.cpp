@@ -2,7 +2,8 @@
 
 #include "store/Texts.h"
 
-const QString kNormalRegisterSql = QStringLiteral("select * from 发证数据  where 发证备注<>'注销' order by 许可证号 asc");
+const QString kNormalRegisterSql
+        = QStringLiteral("select * from 发证数据  where 发证备注<>'注销' order by 许可证号 asc");
 
 namespace {
 
@@ -94,7 +95,9 @@ std::optional<Statement> registerStatement(const QString &view, const QueryCrite
 QString queryLogText(const QueryCriteria &c)
 {
     using Field = QueryCriteria::Field;
-    const auto quoted = [&](const QString &lead) { return lead + c.text + QStringLiteral("”，进行了查询。"); };
+    const auto quoted = [&](const QString &lead) {
+        return lead + c.text + QStringLiteral("”，进行了查询。");
+    };
     switch (c.field) {
     case Field::LicenceNumber:
         return quoted(QStringLiteral("按许可证号“"));
@@ -112,10 +115,10 @@ QString queryLogText(const QueryCriteria &c)
         return quoted(QStringLiteral("按范围备注“"));
     case Field::IssueDate:
         return QStringLiteral("按发证时间：从") + DateText(c.from) + QStringLiteral("到") + DateText(c.to)
-            + QStringLiteral("，进行了查询。");
+               + QStringLiteral("，进行了查询。");
     case Field::Validity:
         return QStringLiteral("按许可到期时间：从") + DateText(c.from) + QStringLiteral("到") + DateText(c.to)
-            + QStringLiteral("，进行了查询。");
+               + QStringLiteral("，进行了查询。");
     case Field::Area:
         return QStringLiteral("按营业面积：对") + c.areaSign + c.text + QStringLiteral("的数据进行了查询。");
     case Field::None:

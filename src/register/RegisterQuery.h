@@ -16,8 +16,19 @@ struct Statement
 // The criteria of the query panel, as the panel holds them at the moment of a refresh.
 struct QueryCriteria
 {
-    enum class Field { None, LicenceNumber, UnitName, Address, LegalPerson, Category, IssueKind, ScopeNote, Area,
-                       IssueDate, Validity };
+    enum class Field {
+        None,
+        LicenceNumber,
+        UnitName,
+        Address,
+        LegalPerson,
+        Category,
+        IssueKind,
+        ScopeNote,
+        Area,
+        IssueDate,
+        Validity
+    };
     Field field = Field::None;
     QString text;     // the search text of a text criterion, or the typed area
     QString areaSign; // the comparison chosen for the area, as the combo box shows it (" >", " <", " =")

@@ -15,8 +15,7 @@ QAtomicInt connectionCounter;
 LicenceDatabase::LicenceDatabase(Prompter *prompter)
     : m_prompter(prompter)
     , m_connectionName(QStringLiteral("veskaro-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
-{
-}
+{}
 
 LicenceDatabase::~LicenceDatabase()
 {

@@ -20,7 +20,11 @@ public:
     Recordset() = default;
     explicit Recordset(LicenceDatabase &database) { bind(database); }
 
-    void bind(LicenceDatabase &database) { closeQuery(); m_database = &database; }
+    void bind(LicenceDatabase &database)
+    {
+        closeQuery();
+        m_database = &database;
+    }
 
     // Runs a SELECT with its values bound; the cursor stands on the first row. A refused statement shows the
     // engine's message and leaves an empty result.

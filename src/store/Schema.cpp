@@ -16,9 +16,9 @@ namespace {
 QString dateColumn(const QString &name)
 {
     return name
-        + QStringLiteral(" TEXT CHECK (%1 IS NULL OR %1 GLOB "
-                         "'[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')")
-              .arg(name);
+           + QStringLiteral(" TEXT CHECK (%1 IS NULL OR %1 GLOB "
+                            "'[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]')")
+                     .arg(name);
 }
 
 QString licenceTable(const QString &table, bool unique)
@@ -26,8 +26,8 @@ QString licenceTable(const QString &table, bool unique)
     return QStringLiteral("CREATE TABLE %1 (单位名称 TEXT, 许可证号 TEXT%2, 法定人 TEXT, 单位地址 TEXT, "
                           "许可类别 TEXT, 范围备注 TEXT, 联系电话 TEXT, %3, 发证备注 TEXT, %4, %5, 所属区域 TEXT, "
                           "单位性质 TEXT, 营业面积 REAL, 受理编号 TEXT) STRICT")
-        .arg(table, unique ? QStringLiteral(" NOT NULL UNIQUE") : QString(), dateColumn(QStringLiteral("发证日期")),
-             dateColumn(QStringLiteral("起始时间")), dateColumn(QStringLiteral("终止时间")));
+            .arg(table, unique ? QStringLiteral(" NOT NULL UNIQUE") : QString(), dateColumn(QStringLiteral("发证日期")),
+                 dateColumn(QStringLiteral("起始时间")), dateColumn(QStringLiteral("终止时间")));
 }
 
 struct SchemeRow
@@ -46,25 +46,26 @@ struct SchemeRow
 // Positions in millimetres. The certificate form is A3 landscape (420 × 297); the duplicate form ("副本参数")
 // is A4 landscape (297 × 210). Columns in the order of printPositionColumns().
 const SchemeRow kSchemes[] = {
-    {"方案一", "黑体", 16, "宋体", 16, "宋体", 16, 0,
-     {62, 250, 268, 288, 92, 170, 110, 170, 128, 170, 146, 170, 160, 170, 214, 300, 238, 300, 322, 336, 170, 256, 170,
-      192, 206, 236, 258, 272}},
-    {"正本参数", "黑体", 16, "宋体", 16, "宋体", 16, 1,
-     {62, 250, 268, 288, 92, 170, 110, 170, 128, 170, 146, 170, 160, 170, 214, 300, 238, 300, 322, 336, 170, 256, 170,
-      192, 206, 236, 258, 272}},
-    {"副本参数", "黑体", 14, "宋体", 14, "宋体", 14, 0,
-     {40, 60, 120, 140, 58, 60, 80, 60, 92, 60, 114, 60, 126, 60, 0, 0, 185, 200, 222, 238, 150, 165, 200, 222, 236, 200,
-      222, 236}},
-    {"方案四", "黑体", 16, "楷体_GB2312", 16, "宋体", 16, 0,
-     {65, 255, 273, 293, 95, 175, 113, 175, 131, 175, 149, 175, 163, 175, 217, 305, 241, 305, 327, 341, 175, 259, 175,
-      197, 211, 241, 263, 277}},
+        {"方案一", "黑体", 16, "宋体", 16, "宋体", 16, 0, {62,  250, 268, 288, 92,  170, 110, 170, 128, 170,
+                                                           146, 170, 160, 170, 214, 300, 238, 300, 322, 336,
+                                                           170, 256, 170, 192, 206, 236, 258, 272}},
+        {"正本参数", "黑体", 16, "宋体", 16, "宋体", 16, 1, {62,  250, 268, 288, 92,  170, 110, 170, 128, 170,
+                                                             146, 170, 160, 170, 214, 300, 238, 300, 322, 336,
+                                                             170, 256, 170, 192, 206, 236, 258, 272}},
+        {"副本参数", "黑体", 14, "宋体", 14, "宋体", 14, 0, {40,  60,  120, 140, 58,  60,  80,  60,  92,  60,
+                                                             114, 60,  126, 60,  0,   0,   185, 200, 222, 238,
+                                                             150, 165, 200, 222, 236, 200, 222, 236}},
+        {"方案四", "黑体", 16, "楷体_GB2312", 16, "宋体", 16, 0, {65,  255, 273, 293, 95,  175, 113, 175, 131, 175,
+                                                                  149, 175, 163, 175, 217, 305, 241, 305, 327, 341,
+                                                                  175, 259, 175, 197, 211, 241, 263, 277}},
 };
 
-const char *const kPositionColumns[28] = {
-    "许可证号顶边", "许可证号左边", "许可证号左边1", "许可证号左边2", "单位名称顶边", "单位名称左边", "法定人顶边",
-    "法定人左边", "单位地址顶边", "单位地址左边", "许可类别顶边", "许可类别左边", "范围备注顶边", "范围备注左边",
-    "发证机关顶边", "发证机关左边", "发证时间顶边", "发证年左边", "发证月左边", "发证日左边", "发证备注左边",
-    "起止时间顶边", "起始年左边", "起始月左边", "起始日左边", "终止年左边", "终止月左边", "终止日左边"};
+const char *const kPositionColumns[28]
+        = {"许可证号顶边", "许可证号左边", "许可证号左边1", "许可证号左边2", "单位名称顶边", "单位名称左边",
+           "法定人顶边",   "法定人左边",   "单位地址顶边",  "单位地址左边",  "许可类别顶边", "许可类别左边",
+           "范围备注顶边", "范围备注左边", "发证机关顶边",  "发证机关左边",  "发证时间顶边", "发证年左边",
+           "发证月左边",   "发证日左边",   "发证备注左边",  "起止时间顶边",  "起始年左边",   "起始月左边",
+           "起始日左边",   "终止年左边",   "终止月左边",    "终止日左边"};
 
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
 {
@@ -89,15 +90,21 @@ bool insertReferenceRows(QSqlQuery &q, const QDate &today, QString *error)
         QStringList columns = {QStringLiteral("保存方案"), QStringLiteral("编号字体"), QStringLiteral("编号字号"),
                                QStringLiteral("正文字体"), QStringLiteral("正文字号"), QStringLiteral("日期字体"),
                                QStringLiteral("日期字号"), QStringLiteral("是否套打")};
-        QVariantList values = {QString::fromUtf8(s.name), QString::fromUtf8(s.numberFont), s.numberSize,
-                               QString::fromUtf8(s.bodyFont), s.bodySize, QString::fromUtf8(s.dateFont), s.dateSize,
+        QVariantList values = {QString::fromUtf8(s.name),
+                               QString::fromUtf8(s.numberFont),
+                               s.numberSize,
+                               QString::fromUtf8(s.bodyFont),
+                               s.bodySize,
+                               QString::fromUtf8(s.dateFont),
+                               s.dateSize,
                                s.overlay};
         for (int i = 0; i < 28; ++i) {
             columns << QString::fromUtf8(kPositionColumns[i]);
             values << s.positions[i];
         }
         const QString sql = QStringLiteral("insert into 打印设置(%1) values (%2)")
-                                .arg(columns.join(QLatin1Char(',')), QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+                                    .arg(columns.join(QLatin1Char(',')),
+                                         QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
         if (!exec(q, sql, values, error))
             return false;
     }
@@ -108,19 +115,20 @@ bool insertReferenceRows(QSqlQuery &q, const QDate &today, QString *error)
     if (!exec(q, QStringLiteral("insert into 期限(许可证有效期,年审日期,到期提醒) values (?,?,?)"),
               {3, QDateTime(QDate(today.year(), 12, 31), QTime(0, 0)), 3}, error))
         return false;
-    for (const char *nature : {"国有", "集体", "私营", "个体", "股份制", "有限责任公司", "联营", "外商投资",
-                               "港澳台投资", "其他"}) {
+    for (const char *nature :
+         {"国有", "集体", "私营", "个体", "股份制", "有限责任公司", "联营", "外商投资", "港澳台投资", "其他"}) {
         if (!exec(q, QStringLiteral("insert into 单位性质(单位性质) values (?)"), {QString::fromUtf8(nature)}, error))
             return false;
     }
     for (const char *category : {"特大型餐馆", "大型餐馆", "中型餐馆", "小型餐馆", "快餐店", "小吃店", "饮品店",
                                  "单位食堂", "学校食堂", "集体用餐配送单位", "中央厨房"}) {
-        if (!exec(q, QStringLiteral("insert into 餐饮类别(类别,备注) values (?,'')"), {QString::fromUtf8(category)}, error))
+        if (!exec(q, QStringLiteral("insert into 餐饮类别(类别,备注) values (?,'')"), {QString::fromUtf8(category)},
+                  error))
             return false;
     }
-    for (const char *note : {"含凉菜", "不含凉菜", "含裱花蛋糕", "不含裱花蛋糕", "含生食海产品", "不含生食海产品",
-                             "热食类食品制售", "冷食类食品制售", "生食类食品制售", "糕点类食品制售", "自制饮品制售",
-                             "现榨饮料"}) {
+    for (const char *note :
+         {"含凉菜", "不含凉菜", "含裱花蛋糕", "不含裱花蛋糕", "含生食海产品", "不含生食海产品", "热食类食品制售",
+          "冷食类食品制售", "生食类食品制售", "糕点类食品制售", "自制饮品制售", "现榨饮料"}) {
         if (!exec(q, QStringLiteral("insert into 餐饮类别(类别,备注) values ('',?)"), {QString::fromUtf8(note)}, error))
             return false;
     }
@@ -135,12 +143,12 @@ bool insertReferenceRows(QSqlQuery &q, const QDate &today, QString *error)
 
 const QStringList &licenceColumns()
 {
-    static const QStringList columns = {
-        QStringLiteral("单位名称"), QStringLiteral("许可证号"), QStringLiteral("法定人"),
-        QStringLiteral("单位地址"), QStringLiteral("许可类别"), QStringLiteral("范围备注"),
-        QStringLiteral("联系电话"), QStringLiteral("发证日期"), QStringLiteral("发证备注"),
-        QStringLiteral("起始时间"), QStringLiteral("终止时间"), QStringLiteral("所属区域"),
-        QStringLiteral("单位性质"), QStringLiteral("营业面积"), QStringLiteral("受理编号")};
+    static const QStringList columns
+            = {QStringLiteral("单位名称"), QStringLiteral("许可证号"), QStringLiteral("法定人"),
+               QStringLiteral("单位地址"), QStringLiteral("许可类别"), QStringLiteral("范围备注"),
+               QStringLiteral("联系电话"), QStringLiteral("发证日期"), QStringLiteral("发证备注"),
+               QStringLiteral("起始时间"), QStringLiteral("终止时间"), QStringLiteral("所属区域"),
+               QStringLiteral("单位性质"), QStringLiteral("营业面积"), QStringLiteral("受理编号")};
     return columns;
 }
 
@@ -168,21 +176,24 @@ QStringList schemaStatements()
                         "单位邮编 TEXT, 法定人 TEXT, 法定人职务 TEXT, 法定人联系 TEXT, 法定人邮编 TEXT, "
                         "法定人身份证 TEXT, 法定人住址 TEXT, 委托代理人 TEXT, 委托人联系 TEXT, 接受方式 TEXT, %1, %2, "
                         "%3, 材料编号 TEXT, 材料项目号 TEXT, 办结标志 TEXT) STRICT")
-             .arg(dateColumn(QStringLiteral("申请日期")), dateColumn(QStringLiteral("受理时限")),
-                  dateColumn(QStringLiteral("受理日期")));
-    s << QStringLiteral("CREATE TABLE 历史记录 (%1, 登录人 TEXT, 行为记录 TEXT) STRICT").arg(dateColumn(QStringLiteral("时间")));
+                    .arg(dateColumn(QStringLiteral("申请日期")), dateColumn(QStringLiteral("受理时限")),
+                         dateColumn(QStringLiteral("受理日期")));
+    s << QStringLiteral("CREATE TABLE 历史记录 (%1, 登录人 TEXT, 行为记录 TEXT) STRICT")
+                    .arg(dateColumn(QStringLiteral("时间")));
     s << QStringLiteral("CREATE TABLE 负责人 (负责人 TEXT) STRICT");
     s << QStringLiteral("CREATE TABLE 餐饮类别 (类别 TEXT, 备注 TEXT) STRICT");
     s << QStringLiteral("CREATE TABLE 发证类别 (发证类别 TEXT) STRICT");
     s << QStringLiteral("CREATE TABLE 单位性质 (单位性质 TEXT) STRICT");
     s << QStringLiteral("CREATE TABLE 所属区域 (所属区域 TEXT) STRICT");
-    QString print = QStringLiteral("CREATE TABLE 打印设置 (保存方案 TEXT NOT NULL UNIQUE, 编号字体 TEXT, 正文字体 TEXT, "
-                                   "日期字体 TEXT, 编号字号 INTEGER, 正文字号 INTEGER, 日期字号 INTEGER, "
-                                   "是否套打 INTEGER NOT NULL DEFAULT 0 CHECK (是否套打 IN (0, 1))");
+    QString print
+            = QStringLiteral("CREATE TABLE 打印设置 (保存方案 TEXT NOT NULL UNIQUE, 编号字体 TEXT, 正文字体 TEXT, "
+                             "日期字体 TEXT, 编号字号 INTEGER, 正文字号 INTEGER, 日期字号 INTEGER, "
+                             "是否套打 INTEGER NOT NULL DEFAULT 0 CHECK (是否套打 IN (0, 1))");
     for (const char *column : kPositionColumns)
         print += QStringLiteral(", ") + QString::fromUtf8(column) + QStringLiteral(" INTEGER");
     s << print + QStringLiteral(") STRICT");
-    s << QStringLiteral("CREATE TABLE 期限 (许可证有效期 INTEGER, %1, 到期提醒 INTEGER) STRICT").arg(dateColumn(QStringLiteral("年审日期")));
+    s << QStringLiteral("CREATE TABLE 期限 (许可证有效期 INTEGER, %1, 到期提醒 INTEGER) STRICT")
+                    .arg(dateColumn(QStringLiteral("年审日期")));
     s << QStringLiteral("CREATE TABLE 用户表 (操作员 TEXT NOT NULL UNIQUE, 登录密码 TEXT NOT NULL) STRICT");
     s << QStringLiteral("CREATE TABLE 基础信息 (地区简称 TEXT, 行政区域代码 TEXT, 发证机关 TEXT) STRICT");
     // The register pages by licence number; look-ups go by name, number and acceptance number; the statistics,
@@ -215,7 +226,9 @@ DatabaseFileKind inspectDatabaseFile(const QString &path)
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
         return DatabaseFileKind::Foreign;
     // The application id sits at offset 68, big-endian.
-    const auto byte = [&](int i) { return static_cast<quint32>(static_cast<unsigned char>(header.at(i))); };
+    const auto byte = [&](int i) {
+        return static_cast<quint32>(static_cast<unsigned char>(header.at(i)));
+    };
     const quint32 applicationId = (byte(68) << 24) | (byte(69) << 16) | (byte(70) << 8) | byte(71);
     if (applicationId != static_cast<quint32>(kApplicationId))
         return DatabaseFileKind::Foreign;
@@ -229,15 +242,16 @@ DatabaseFileKind inspectDatabaseFile(const QString &path)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
             QSqlQuery q(db);
-            if (q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() && q.value(0).toString() == QLatin1String("ok")) {
+            if (q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()
+                && q.value(0).toString() == QLatin1String("ok")) {
                 q.finish();
                 int found = 0;
                 if (q.exec(QStringLiteral("select name from sqlite_master where type='table'"))) {
-                    const QStringList required = {QStringLiteral("发证数据"), QStringLiteral("延续备份"),
-                                                  QStringLiteral("变更备份"), QStringLiteral("注销存档"),
-                                                  QStringLiteral("受理信息"), QStringLiteral("历史记录"),
-                                                  QStringLiteral("打印设置"), QStringLiteral("用户表"),
-                                                  QStringLiteral("基础信息"), QStringLiteral("期限")};
+                    const QStringList required
+                            = {QStringLiteral("发证数据"), QStringLiteral("延续备份"), QStringLiteral("变更备份"),
+                               QStringLiteral("注销存档"), QStringLiteral("受理信息"), QStringLiteral("历史记录"),
+                               QStringLiteral("打印设置"), QStringLiteral("用户表"),   QStringLiteral("基础信息"),
+                               QStringLiteral("期限")};
                     while (q.next()) {
                         if (required.contains(q.value(0).toString()))
                             ++found;

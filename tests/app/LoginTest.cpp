@@ -89,7 +89,8 @@ TEST_F(LoginTest, APlainTextPasswordInTheTableDoesNotLogIn)
 TEST_F(LoginTest, AnEarlierOperatorsDigestNeverLogsInAnotherName)
 {
     // After a wrong try as 张三, a name without a row must not log in with 张三's password.
-    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("delete from 用户表 where 操作员=?"), {QStringLiteral("李四")}));
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("delete from 用户表 where 操作员=?"),
+                                                    {QStringLiteral("李四")}));
     LoginWindow window(*context);
     window.show();
     prompter.expectMessage(kWrong);
@@ -119,7 +120,8 @@ TEST_F(LoginTest, PasswordDigestIsMd5OfTheGbkBytes)
 {
     EXPECT_EQ(QStringLiteral("e10adc3949ba59abbe56e057f20f883e"), passwordDigest(QStringLiteral("123456")));
     // "口令" in GBK is BFDA C1EE.
-    EXPECT_EQ(QString::fromLatin1(QCryptographicHash::hash(QByteArray("\xBF\xDA\xC1\xEE"), QCryptographicHash::Md5).toHex()),
+    EXPECT_EQ(QString::fromLatin1(
+                      QCryptographicHash::hash(QByteArray("\xBF\xDA\xC1\xEE"), QCryptographicHash::Md5).toHex()),
               passwordDigest(QStringLiteral("口令")));
 }
 
@@ -144,12 +146,12 @@ TEST_F(FirstStartTest, AsksForTheOfficeAndTheFirstOperator)
         const char *abbreviation, *code, *authority, *name, *password, *repeat, *message;
     };
     const Step refused[] = {
-        {"", "123456", "某局", "甲", "p", "p", "请填写地区简称"},
-        {"某", "12345", "某局", "甲", "p", "p", "行政区域代码应为6位数字"},
-        {"某", "123456", "", "甲", "p", "p", "请填写发证机关"},
-        {"某", "123456", "某局", "", "p", "p", "请填写操作员姓名"},
-        {"某", "123456", "某局", "甲", "", "", "请设置登录密码"},
-        {"某", "123456", "某局", "甲", "p", "q", "两次输入的密码不一致，请重新输入"},
+            {"", "123456", "某局", "甲", "p", "p", "请填写地区简称"},
+            {"某", "12345", "某局", "甲", "p", "p", "行政区域代码应为6位数字"},
+            {"某", "123456", "", "甲", "p", "p", "请填写发证机关"},
+            {"某", "123456", "某局", "", "p", "p", "请填写操作员姓名"},
+            {"某", "123456", "某局", "甲", "", "", "请设置登录密码"},
+            {"某", "123456", "某局", "甲", "p", "q", "两次输入的密码不一致，请重新输入"},
     };
     for (const Step &s : refused) {
         window.abbreviationBox()->setText(QString::fromUtf8(s.abbreviation));

@@ -35,9 +35,9 @@ TEST_F(MainWindowTest, StartUpFillsCaptionStatusBarAndRegister)
     auto w = startMainWindow();
     ASSERT_TRUE(w);
     EXPECT_EQ(QStringLiteral("某县食品药品监督管理局Veskaro2014"), w->windowTitle());
-    const QStringList parts = {QStringLiteral("当前用户："), QStringLiteral("某县食品药品监督管理局"),
-                               QStringLiteral("当前操作员是："), QStringLiteral("张三"),
-                               QStringLiteral("当前系统时间："), QStringLiteral("2026年3月5日9时30分"),
+    const QStringList parts = {QStringLiteral("当前用户："),        QStringLiteral("某县食品药品监督管理局"),
+                               QStringLiteral("当前操作员是："),    QStringLiteral("张三"),
+                               QStringLiteral("当前系统时间："),    QStringLiteral("2026年3月5日9时30分"),
                                QStringLiteral("当前程序为最新版本")};
     for (int i = 0; i < parts.size(); ++i)
         EXPECT_EQ(parts.at(i), w->statusText(i)) << i;
@@ -59,17 +59,19 @@ TEST_F(MainWindowTest, StartUpFillsCaptionStatusBarAndRegister)
 TEST_F(MainWindowTest, MenusAndToolbarCarryTheirTexts)
 {
     auto w = startMainWindow();
-    for (const QString &item : {QStringLiteral("基础信息设置"), QStringLiteral("许可证打印设置"), QStringLiteral("退出"),
-                                QStringLiteral("受理登记"), QStringLiteral("许可审批"), QStringLiteral("发放新证"),
-                                QStringLiteral("新证重打"), QStringLiteral("许可证延续"), QStringLiteral("许可证变更"),
-                                QStringLiteral("单个注销"), QStringLiteral("批量注销"), QStringLiteral("补发许可证"),
-                                QStringLiteral("修改数据"), QStringLiteral("数据查询"), QStringLiteral("导出全部数据"),
-                                QStringLiteral("即将过期检测"), QStringLiteral("历史操作查询"), QStringLiteral("软件说明"),
-                                QStringLiteral("关于Veskaro")})
+    for (const QString &item :
+         {QStringLiteral("基础信息设置"), QStringLiteral("许可证打印设置"), QStringLiteral("退出"),
+          QStringLiteral("受理登记"), QStringLiteral("许可审批"), QStringLiteral("发放新证"),
+          QStringLiteral("新证重打"), QStringLiteral("许可证延续"), QStringLiteral("许可证变更"),
+          QStringLiteral("单个注销"), QStringLiteral("批量注销"), QStringLiteral("补发许可证"),
+          QStringLiteral("修改数据"), QStringLiteral("数据查询"), QStringLiteral("导出全部数据"),
+          QStringLiteral("即将过期检测"), QStringLiteral("历史操作查询"), QStringLiteral("软件说明"),
+          QStringLiteral("关于Veskaro")})
         EXPECT_NE(nullptr, w->action(item)) << item.toStdString();
-    const QStringList buttons = {QStringLiteral("许可证管理"), QStringLiteral("补发许可证"), QStringLiteral("数据修改"),
-                                 QStringLiteral("查询数据导出"), QStringLiteral("打印查询清单"), QStringLiteral("参数设置"),
-                                 QStringLiteral("数据查询"), QStringLiteral("关于软件")};
+    const QStringList buttons
+            = {QStringLiteral("许可证管理"),   QStringLiteral("补发许可证"),   QStringLiteral("数据修改"),
+               QStringLiteral("查询数据导出"), QStringLiteral("打印查询清单"), QStringLiteral("参数设置"),
+               QStringLiteral("数据查询"),     QStringLiteral("关于软件")};
     for (int i = 0; i < buttons.size(); ++i)
         EXPECT_EQ(buttons.at(i), w->toolButton(i)->text());
     EXPECT_EQ(QStringLiteral("退出系统"), w->toolButton(9)->text());
@@ -78,7 +80,8 @@ TEST_F(MainWindowTest, MenusAndToolbarCarryTheirTexts)
     QStringList popupItems;
     for (QAction *a : popup->actions())
         popupItems << a->text();
-    EXPECT_EQ((QStringList{QStringLiteral("发新证"), QStringLiteral("延续"), QStringLiteral("变更"), QStringLiteral("注销")}),
+    EXPECT_EQ((QStringList{QStringLiteral("发新证"), QStringLiteral("延续"), QStringLiteral("变更"),
+                           QStringLiteral("注销")}),
               popupItems);
     // Windows that arrive with later work are listed but not offered yet.
     EXPECT_FALSE(w->action(QStringLiteral("受理登记"))->isEnabled());
@@ -184,7 +187,8 @@ TEST_F(MainWindowTest, ExitRemembersTheSchemeInUse)
         w->action(QStringLiteral("退出"))->trigger();
         EXPECT_FALSE(w->isVisible());
     }
-    EXPECT_EQ(QStringLiteral("副本参数"), context->settings.read(QStringLiteral("打印方案"), QStringLiteral("已保存方案")));
+    EXPECT_EQ(QStringLiteral("副本参数"),
+              context->settings.read(QStringLiteral("打印方案"), QStringLiteral("已保存方案")));
 }
 
 TEST_F(MainWindowTest, ACancelledLoginEndsWithoutTouchingTheSettings)

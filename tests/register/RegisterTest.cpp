@@ -209,24 +209,50 @@ TEST_F(RegisterTest, TextCriteriaFindWhatTheyContain)
     };
     const QueryPanel &p = *panel;
     const QList<Case> cases = {
-        {"BlankSplitsTheSearch", p.unitNameRadio, p.unitNameEdit, QStringLiteral("东 街"),
-         {QStringLiteral("东街饭店"), QStringLiteral("东大街餐馆")}, QStringLiteral("按单位名称“东 街”，进行了查询。")},
-        {"EmptyTextListsAllInForce", p.unitNameRadio, p.unitNameEdit, QString(),
-         {QStringLiteral("东街饭店"), QStringLiteral("东大街餐馆"), QStringLiteral("西街小吃"),
-          QStringLiteral("老王's 面馆")},
-         QStringLiteral("按单位名称“”，进行了查询。")},
-        {"QuoteIsFoundAndLogged", p.unitNameRadio, p.unitNameEdit, QStringLiteral("王's"),
-         {QStringLiteral("老王's 面馆")}, QStringLiteral("按单位名称“王's”，进行了查询。")},
-        {"CancelledKindFindsNothing", p.issueKindRadio, p.issueKindEdit, QStringLiteral("注销"), {},
-         QStringLiteral("按发证备注“注销”，进行了查询。")},
-        {"Address", p.addressRadio, p.addressEdit, QStringLiteral("北环"), {QStringLiteral("东大街餐馆")},
-         QStringLiteral("按单位地址“北环”，进行了查询。")},
-        {"LicenceNumber", p.licenceNumberRadio, p.licenceNumberEdit, QStringLiteral("000003"),
-         {QStringLiteral("西街小吃")}, QStringLiteral("按许可证号“000003”，进行了查询。")},
-        {"ScopeNote", p.scopeNoteRadio, p.scopeNoteEdit, QStringLiteral("凉菜"),
-         {QStringLiteral("东街饭店"), QStringLiteral("东大街餐馆"), QStringLiteral("西街小吃"),
-          QStringLiteral("老王's 面馆")},
-         QStringLiteral("按范围备注“凉菜”，进行了查询。")},
+            {"BlankSplitsTheSearch",
+             p.unitNameRadio,
+             p.unitNameEdit,
+             QStringLiteral("东 街"),
+             {QStringLiteral("东街饭店"), QStringLiteral("东大街餐馆")},
+             QStringLiteral("按单位名称“东 街”，进行了查询。")},
+            {"EmptyTextListsAllInForce",
+             p.unitNameRadio,
+             p.unitNameEdit,
+             QString(),
+             {QStringLiteral("东街饭店"), QStringLiteral("东大街餐馆"), QStringLiteral("西街小吃"),
+              QStringLiteral("老王's 面馆")},
+             QStringLiteral("按单位名称“”，进行了查询。")},
+            {"QuoteIsFoundAndLogged",
+             p.unitNameRadio,
+             p.unitNameEdit,
+             QStringLiteral("王's"),
+             {QStringLiteral("老王's 面馆")},
+             QStringLiteral("按单位名称“王's”，进行了查询。")},
+            {"CancelledKindFindsNothing",
+             p.issueKindRadio,
+             p.issueKindEdit,
+             QStringLiteral("注销"),
+             {},
+             QStringLiteral("按发证备注“注销”，进行了查询。")},
+            {"Address",
+             p.addressRadio,
+             p.addressEdit,
+             QStringLiteral("北环"),
+             {QStringLiteral("东大街餐馆")},
+             QStringLiteral("按单位地址“北环”，进行了查询。")},
+            {"LicenceNumber",
+             p.licenceNumberRadio,
+             p.licenceNumberEdit,
+             QStringLiteral("000003"),
+             {QStringLiteral("西街小吃")},
+             QStringLiteral("按许可证号“000003”，进行了查询。")},
+            {"ScopeNote",
+             p.scopeNoteRadio,
+             p.scopeNoteEdit,
+             QStringLiteral("凉菜"),
+             {QStringLiteral("东街饭店"), QStringLiteral("东大街餐馆"), QStringLiteral("西街小吃"),
+              QStringLiteral("老王's 面馆")},
+             QStringLiteral("按范围备注“凉菜”，进行了查询。")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,9 +302,8 @@ TEST_F(RegisterTest, DateRangesUseWholeDays)
 
 TEST_F(RegisterTest, AreaComparisonAndItsRefusals)
 {
-    const QList<std::pair<QString, QVariant>> shops = {{QStringLiteral("小店"), 40.0},
-                                                       {QStringLiteral("中店"), 80.0},
-                                                       {QStringLiteral("大店"), 200.5}};
+    const QList<std::pair<QString, QVariant>> shops
+            = {{QStringLiteral("小店"), 40.0}, {QStringLiteral("中店"), 80.0}, {QStringLiteral("大店"), 200.5}};
     int n = 0;
     for (const auto &[name, area] : shops) {
         TestLicence l;
@@ -289,9 +314,8 @@ TEST_F(RegisterTest, AreaComparisonAndItsRefusals)
     }
     panel->areaRadio->setChecked(true);
     panel->areaEdit->setText(QStringLiteral("80"));
-    const QList<std::pair<int, QStringList>> signs = {{0, {QStringLiteral("大店")}},
-                                                      {1, {QStringLiteral("小店")}},
-                                                      {2, {QStringLiteral("中店")}}};
+    const QList<std::pair<int, QStringList>> signs
+            = {{0, {QStringLiteral("大店")}}, {1, {QStringLiteral("小店")}}, {2, {QStringLiteral("中店")}}};
     for (const auto &[index, expected] : signs) {
         panel->areaSignCombo->setCurrentIndex(index);
         controller->runQuery();
@@ -357,10 +381,10 @@ TEST_F(RegisterTest, ArchiveViewsStartOnPageOneInNumberOrder)
         insertLicence(l, QStringLiteral("变更备份"));
         insertLicence(l, QStringLiteral("注销存档"));
     }
-    const QList<std::tuple<QString, QString>> views = {
-        {QStringLiteral("延续"), QStringLiteral("查询并显示了延续许可的数据")},
-        {QStringLiteral("变更"), QStringLiteral("查询并显示了变更前的许可数据")},
-        {QStringLiteral("注销"), QStringLiteral("查询并显示了以前注销的许可数据")}};
+    const QList<std::tuple<QString, QString>> views
+            = {{QStringLiteral("延续"), QStringLiteral("查询并显示了延续许可的数据")},
+               {QStringLiteral("变更"), QStringLiteral("查询并显示了变更前的许可数据")},
+               {QStringLiteral("注销"), QStringLiteral("查询并显示了以前注销的许可数据")}};
     for (const auto &[view, log] : views) {
         context->state.currentPage = 2;
         controller->showArchive(view);

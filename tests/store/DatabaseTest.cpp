@@ -47,7 +47,8 @@ TEST_F(DatabaseTest, CountAndPositionOnALargeResult)
 {
     insertLicences(5000);
     Recordset &rs = context->mainRecordset;
-    rs.openQuery(QStringLiteral("select * from 发证数据 where 发证备注<>? order by 许可证号 asc"), {QStringLiteral("注销")});
+    rs.openQuery(QStringLiteral("select * from 发证数据 where 发证备注<>? order by 许可证号 asc"),
+                 {QStringLiteral("注销")});
     EXPECT_EQ(5000, rs.recordCount());
     rs.moveToPosition(4000);
     EXPECT_EQ(QStringLiteral("单位4001"), rs.readText(QStringLiteral("单位名称")));
@@ -89,11 +90,13 @@ TEST_F(DatabaseTest, ARefusedQueryShowsTheEnginesMessageAndIsEmpty)
 TEST_F(DatabaseTest, StatementsReportOneOrZeroAndTransactionsRollBack)
 {
     LicenceDatabase &db = context->database;
-    EXPECT_EQ(1, db.executeStatement(QStringLiteral("insert into 所属区域(所属区域) values (?)"), {QStringLiteral("城关镇")}));
+    EXPECT_EQ(1, db.executeStatement(QStringLiteral("insert into 所属区域(所属区域) values (?)"),
+                                     {QStringLiteral("城关镇")}));
     EXPECT_EQ(0, db.executeStatement(QStringLiteral("insert into 不存在(a) values (?)"), {1}));
 
     ASSERT_TRUE(db.beginTransaction());
-    EXPECT_EQ(1, db.executeStatement(QStringLiteral("insert into 所属区域(所属区域) values (?)"), {QStringLiteral("东乡")}));
+    EXPECT_EQ(1, db.executeStatement(QStringLiteral("insert into 所属区域(所属区域) values (?)"),
+                                     {QStringLiteral("东乡")}));
     ASSERT_TRUE(db.rollbackTransaction());
     EXPECT_EQ(1, countRows(QStringLiteral("所属区域")));
 }
@@ -107,7 +110,8 @@ TEST_F(DatabaseTest, TheStoreRefusesValuesOfTheWrongKind)
     insertLicence(l);
     LicenceDatabase &db = context->database;
     EXPECT_EQ(0, db.executeStatement(QStringLiteral("update 发证数据 set 营业面积=?"), {QStringLiteral("八十")}));
-    EXPECT_EQ(0, db.executeStatement(QStringLiteral("update 发证数据 set 发证日期=?"), {QStringLiteral("2014年3月5日")}));
+    EXPECT_EQ(0,
+              db.executeStatement(QStringLiteral("update 发证数据 set 发证日期=?"), {QStringLiteral("2014年3月5日")}));
     EXPECT_EQ(0, db.executeStatement(QStringLiteral("update 打印设置 set 是否套打=?"), {2}));
     EXPECT_EQ(0, db.executeStatement(QStringLiteral("insert into 发证数据(单位名称,许可证号) values (?,?)"),
                                      {QStringLiteral("乙店"), l.许可证号}));
@@ -125,9 +129,11 @@ TEST_F(DatabaseTest, ArchivesTakePositionalCopiesOfALicence)
     l.许可证号 = QStringLiteral("某餐证字（2025）123456000001号");
     l.发证备注 = QStringLiteral("变更");
     insertLicence(l);
-    for (const QString &archive : {QStringLiteral("延续备份"), QStringLiteral("变更备份"), QStringLiteral("注销存档")}) {
+    for (const QString &archive :
+         {QStringLiteral("延续备份"), QStringLiteral("变更备份"), QStringLiteral("注销存档")}) {
         EXPECT_EQ(1, context->database.executeStatement(
-                         QStringLiteral("insert into %1 select * from 发证数据 where 许可证号=?").arg(archive), {l.许可证号}));
+                             QStringLiteral("insert into %1 select * from 发证数据 where 许可证号=?").arg(archive),
+                             {l.许可证号}));
         EXPECT_EQ(1, countRows(archive, QStringLiteral("发证备注=? and 营业面积=80"), {QStringLiteral("变更")}));
     }
 }

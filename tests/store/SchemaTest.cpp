@@ -32,8 +32,8 @@ TEST_F(SchemaTest, FirstStartCreatesTheTablesAndReferenceRows)
     QStringList kinds;
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
         kinds << rs.readText(QStringLiteral("发证类别"));
-    EXPECT_EQ((QStringList{QStringLiteral("新发"), QStringLiteral("延续"), QStringLiteral("变更"), QStringLiteral("补发"),
-                           QStringLiteral("注销")}),
+    EXPECT_EQ((QStringList{QStringLiteral("新发"), QStringLiteral("延续"), QStringLiteral("变更"),
+                           QStringLiteral("补发"), QStringLiteral("注销")}),
               kinds);
 
     rs.openQuery(QStringLiteral("select 保存方案 from 打印设置 order by rowid"));
@@ -56,14 +56,15 @@ TEST_F(SchemaTest, FirstStartCreatesTheTablesAndReferenceRows)
 TEST_F(SchemaTest, EverySchemeFitsItsForm)
 {
     // Certificate forms are A3 landscape (420 × 297 mm), the duplicate A4 landscape (297 × 210 mm).
-    for (const QString &name : {QStringLiteral("方案一"), QStringLiteral("正本参数"), QStringLiteral("副本参数"),
-                                QStringLiteral("方案四")}) {
+    for (const QString &name :
+         {QStringLiteral("方案一"), QStringLiteral("正本参数"), QStringLiteral("副本参数"), QStringLiteral("方案四")}) {
         PrintScheme scheme;
         ASSERT_TRUE(loadPrintSchemeRow(context->mainRecordset, name, scheme));
         const bool duplicate = name == QStringLiteral("副本参数");
         for (int i = 0; i < 28; ++i) {
             const QString column = printPositionColumns().at(i);
-            const int limit = column.endsWith(QStringLiteral("顶边")) ? (duplicate ? 210 : 297) : (duplicate ? 297 : 420);
+            const int limit
+                    = column.endsWith(QStringLiteral("顶边")) ? (duplicate ? 210 : 297) : (duplicate ? 297 : 420);
             EXPECT_LT(scheme.positions[i], limit - 20) << name.toStdString() << " " << column.toStdString();
         }
         EXPECT_FALSE(scheme.bodyFont.isEmpty());
@@ -145,17 +146,22 @@ void damageOwnDatabase(const QString &path)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, UnusableDatabaseTest,
-    ::testing::Values(
-        UnusableFile{"LegacyAccess", [](const QString &p) { copyFixture(QStringLiteral("legacy-access/testUnicodeCompV2003.mdb"), p); },
-                     DatabaseFileKind::LegacyAccess, "旧版的Access数据库"},
-        UnusableFile{"EncryptedAccess", [](const QString &p) { copyFixture(QStringLiteral("legacy-access/db-enc.mdb"), p); },
-                     DatabaseFileKind::LegacyAccess, "旧版的Access数据库"},
-        UnusableFile{"ForeignSqlite", makeForeignSqlite, DatabaseFileKind::Foreign, "不是本程序的数据库"},
-        UnusableFile{"Damaged", damageOwnDatabase, DatabaseFileKind::Foreign, "不是本程序的数据库"},
-        UnusableFile{"Empty", [](const QString &p) { writeBytes(p, {}); }, DatabaseFileKind::Foreign, "不是本程序的数据库"},
-        UnusableFile{"Text", [](const QString &p) { writeBytes(p, "这不是数据库\n"); }, DatabaseFileKind::Foreign,
-                     "不是本程序的数据库"}),
-    [](const auto &info) { return std::string(info.param.name); });
+        Files, UnusableDatabaseTest,
+        ::testing::Values(
+                UnusableFile{"LegacyAccess",
+                             [](const QString &p) {
+                                 copyFixture(QStringLiteral("legacy-access/testUnicodeCompV2003.mdb"), p);
+                             },
+                             DatabaseFileKind::LegacyAccess, "旧版的Access数据库"},
+                UnusableFile{"EncryptedAccess",
+                             [](const QString &p) { copyFixture(QStringLiteral("legacy-access/db-enc.mdb"), p); },
+                             DatabaseFileKind::LegacyAccess, "旧版的Access数据库"},
+                UnusableFile{"ForeignSqlite", makeForeignSqlite, DatabaseFileKind::Foreign, "不是本程序的数据库"},
+                UnusableFile{"Damaged", damageOwnDatabase, DatabaseFileKind::Foreign, "不是本程序的数据库"},
+                UnusableFile{"Empty", [](const QString &p) { writeBytes(p, {}); }, DatabaseFileKind::Foreign,
+                             "不是本程序的数据库"},
+                UnusableFile{"Text", [](const QString &p) { writeBytes(p, "这不是数据库\n"); },
+                             DatabaseFileKind::Foreign, "不是本程序的数据库"}),
+        [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -33,7 +33,8 @@ TEST_F(SettingsTest, FirstStartWritesOnlyTheSchemeName)
 
 TEST_F(SettingsTest, RowsPerPageFallsBackTo22)
 {
-    const std::pair<const char *, int> cases[] = {{"abc", 22}, {"0", 22}, {"", 22}, {"-5", 22}, {"15", 15}, {" 30 ", 30}};
+    const std::pair<const char *, int> cases[]
+            = {{"abc", 22}, {"0", 22}, {"", 22}, {"-5", 22}, {"15", 15}, {" 30 ", 30}};
     for (const auto &[text, rows] : cases) {
         writeFile(context->paths.settingsFile(),
                   gbk::encode(QStringLiteral("[其他管理]\r\n每页行数=%1\r\n").arg(QString::fromUtf8(text))));
@@ -60,10 +61,10 @@ TEST_F(SettingsTest, FilesWrittenElsewhereReadCorrectly)
     const QString text = QStringLiteral("[打印方案]\r\n已保存方案=副本参数\r\n\r\n[使用状态]\r\n是否初始化=是\r\n\r\n"
                                         "[其他管理]\r\n每页行数=30\r\n是否指定号码=是\r\n指定许可证开始号码=124\r\n"
                                         "提醒文字备注=请于有效期满前30日申请延续；本证不得转让\r\n显示快捷=是\r\n");
-    const QList<std::pair<const char *, QByteArray>> encodings = {
-        {"GbkFromTheWindowsProgram", gbk::encode(text)},
-        {"Utf8WithBom", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
-        {"Utf8TypedByHand", QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8()}};
+    const QList<std::pair<const char *, QByteArray>> encodings
+            = {{"GbkFromTheWindowsProgram", gbk::encode(text)},
+               {"Utf8WithBom", QByteArray("\xEF\xBB\xBF") + text.toUtf8()},
+               {"Utf8TypedByHand", QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toUtf8()}};
     for (const auto &[name, bytes] : encodings) {
         SCOPED_TRACE(name);
         writeFile(context->paths.settingsFile(), bytes);

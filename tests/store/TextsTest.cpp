@@ -21,17 +21,18 @@ TEST_P(DateTextTest, FormsTheOfficeText)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, DateTextTest,
-    ::testing::Values(DateTextCase{"Midnight", QDateTime(QDate(2014, 3, 5), QTime(0, 0)), "2014年3月5日"},
-                      DateTextCase{"FullHour", QDateTime(QDate(2014, 3, 5), QTime(9, 0)), "2014年3月5日9时"},
-                      DateTextCase{"FullMinute", QDateTime(QDate(2014, 3, 5), QTime(14, 30)), "2014年3月5日14时30分"},
-                      DateTextCase{"Seconds", QDateTime(QDate(2014, 3, 5), QTime(9, 5, 7)), "2014年3月5日9时5分7秒"},
-                      DateTextCase{"SecondsWithZeroMinute", QDateTime(QDate(2014, 3, 5), QTime(9, 0, 30)),
-                                   "2014年3月5日9时0分30秒"},
-                      DateTextCase{"ZeroDate", zeroDateTime(), "1899年12月30日"},
-                      DateTextCase{"DoubleDigits", QDateTime(QDate(2020, 12, 31), QTime(23, 59, 59)),
-                                   "2020年12月31日23时59分59秒"}),
-    [](const auto &info) { return std::string(info.param.name); });
+        Cases, DateTextTest,
+        ::testing::Values(
+                DateTextCase{"Midnight", QDateTime(QDate(2014, 3, 5), QTime(0, 0)), "2014年3月5日"},
+                DateTextCase{"FullHour", QDateTime(QDate(2014, 3, 5), QTime(9, 0)), "2014年3月5日9时"},
+                DateTextCase{"FullMinute", QDateTime(QDate(2014, 3, 5), QTime(14, 30)), "2014年3月5日14时30分"},
+                DateTextCase{"Seconds", QDateTime(QDate(2014, 3, 5), QTime(9, 5, 7)), "2014年3月5日9时5分7秒"},
+                DateTextCase{"SecondsWithZeroMinute", QDateTime(QDate(2014, 3, 5), QTime(9, 0, 30)),
+                             "2014年3月5日9时0分30秒"},
+                DateTextCase{"ZeroDate", zeroDateTime(), "1899年12月30日"},
+                DateTextCase{"DoubleDigits", QDateTime(QDate(2020, 12, 31), QTime(23, 59, 59)),
+                             "2020年12月31日23时59分59秒"}),
+        [](const auto &info) { return std::string(info.param.name); });
 
 TEST(QueryDateText, HasNoLeadingZeros)
 {
@@ -41,8 +42,12 @@ TEST(QueryDateText, HasNoLeadingZeros)
 
 TEST(NumberText, IsPercentPoint13g)
 {
-    const std::pair<double, const char *> cases[] = {{120.5, "120.5"},      {85, "85"},     {0, "0"},
-                                                     {12.35, "12.35"},      {-3.25, "-3.25"}, {1.0 / 3, "0.3333333333333"},
+    const std::pair<double, const char *> cases[] = {{120.5, "120.5"},
+                                                     {85, "85"},
+                                                     {0, "0"},
+                                                     {12.35, "12.35"},
+                                                     {-3.25, "-3.25"},
+                                                     {1.0 / 3, "0.3333333333333"},
                                                      {1234567890123456.0, "1.234567890123e+15"}};
     for (const auto &[value, expected] : cases)
         EXPECT_EQ(QString::fromLatin1(expected), NumberText(value)) << value;

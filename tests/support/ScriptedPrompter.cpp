@@ -84,9 +84,9 @@ std::optional<ScriptedPrompter::Expectation> ScriptedPrompter::next(Kind kind, c
     Expectation e = std::move(m_expected.front());
     m_expected.pop_front();
     if (e.kind != kind) {
-        ADD_FAILURE() << "expected a " << kindName(e.kind) << (e.text.isEmpty() ? "" : " \"")
-                      << e.text.toStdString() << (e.text.isEmpty() ? "" : "\"") << " but got a " << kindName(kind)
-                      << ": " << what.toStdString();
+        ADD_FAILURE() << "expected a " << kindName(e.kind) << (e.text.isEmpty() ? "" : " \"") << e.text.toStdString()
+                      << (e.text.isEmpty() ? "" : "\"") << " but got a " << kindName(kind) << ": "
+                      << what.toStdString();
         return std::nullopt;
     }
     return e;

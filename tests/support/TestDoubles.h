@@ -9,7 +9,9 @@
 class FixedClock : public Clock
 {
 public:
-    explicit FixedClock(QDateTime now = QDateTime(QDate(2026, 3, 5), QTime(9, 30, 0))) : m_now(std::move(now)) {}
+    explicit FixedClock(QDateTime now = QDateTime(QDate(2026, 3, 5), QTime(9, 30, 0)))
+        : m_now(std::move(now))
+    {}
     QDateTime now() const override { return m_now; }
     void set(const QDateTime &now) { m_now = now; }
     void advanceSeconds(int seconds) { m_now = m_now.addSecs(seconds); }

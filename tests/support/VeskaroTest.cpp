@@ -35,8 +35,8 @@ void VeskaroTest::SetUp()
     context = makeContext();
     ASSERT_TRUE(openOfficeDatabase(*context));
     ASSERT_EQ(1, context->database.executeStatement(
-                     QStringLiteral("insert into [基础信息](地区简称,行政区域代码,发证机关) values (?,?,?)"),
-                     {QStringLiteral("某"), QStringLiteral("123456"), QStringLiteral("某县食品药品监督管理局")}));
+                         QStringLiteral("insert into [基础信息](地区简称,行政区域代码,发证机关) values (?,?,?)"),
+                         {QStringLiteral("某"), QStringLiteral("123456"), QStringLiteral("某县食品药品监督管理局")}));
     ASSERT_EQ(1, addOperator(context->database, QStringLiteral("张三"), QStringLiteral("123456")));
     AppState &state = context->state;
     state.operatorName = QStringLiteral("张三");
@@ -55,11 +55,11 @@ void VeskaroTest::TearDown()
 void VeskaroTest::insertLicence(const TestLicence &l, const QString &table)
 {
     const QString sql = QStringLiteral("insert into %1(%2) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                            .arg(table, licenceColumns().join(QLatin1Char(',')));
-    ASSERT_EQ(1, context->database.executeStatement(
-                     sql, {l.单位名称, l.许可证号, l.法定人, l.单位地址, l.许可类别, l.范围备注, l.联系电话, l.发证日期,
-                           l.发证备注, l.起始时间, l.终止时间, l.所属区域, l.单位性质, l.营业面积, l.受理编号}))
-        << context->database.lastError().toStdString();
+                                .arg(table, licenceColumns().join(QLatin1Char(',')));
+    ASSERT_EQ(1, context->database.executeStatement(sql, {l.单位名称, l.许可证号, l.法定人, l.单位地址, l.许可类别,
+                                                          l.范围备注, l.联系电话, l.发证日期, l.发证备注, l.起始时间,
+                                                          l.终止时间, l.所属区域, l.单位性质, l.营业面积, l.受理编号}))
+            << context->database.lastError().toStdString();
 }
 
 void VeskaroTest::insertLicences(int count, int first)
@@ -79,7 +79,7 @@ int VeskaroTest::countRows(const QString &table, const QString &where, const QVa
 {
     Recordset rs(context->database);
     rs.openQuery(QStringLiteral("select count(*) as n from ") + table
-                     + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where),
+                         + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where),
                  values);
     const int n = static_cast<int>(rs.readInteger(QStringLiteral("n")));
     rs.closeQuery();
