@@ -19,6 +19,14 @@ bool makePrivateFolder(const QString &path)
     return true;
 }
 
+// A file that is not a usable database of the program is named, left as it is, and the program ends.
+void refuseFile(AppContext &context, const QString &what)
+{
+    context.prompter.inform(what.arg(QDir::toNativeSeparators(context.paths.databaseFile()))
+                                + QStringLiteral("\n为保护数据，程序没有对它作任何改动，现在退出。"),
+                            Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
+}
+
 } // namespace
 
 bool openOfficeDatabase(AppContext &context)
@@ -27,16 +35,10 @@ bool openOfficeDatabase(AppContext &context)
     const QString file = paths.databaseFile();
     switch (inspectDatabaseFile(file)) {
     case DatabaseFileKind::LegacyAccess:
-        context.prompter.inform(QStringLiteral("数据文件“%1”是旧版的Access数据库，本程序不能直接使用。\n"
-                                               "为保护数据，程序没有对它作任何改动，现在退出。")
-                                        .arg(QDir::toNativeSeparators(file)),
-                                Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
+        refuseFile(context, QStringLiteral("数据文件“%1”是旧版的Access数据库，本程序不能直接使用。"));
         return false;
     case DatabaseFileKind::Foreign:
-        context.prompter.inform(QStringLiteral("数据文件“%1”不是本程序的数据库，或者已经损坏。\n"
-                                               "为保护数据，程序没有对它作任何改动，现在退出。")
-                                        .arg(QDir::toNativeSeparators(file)),
-                                Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
+        refuseFile(context, QStringLiteral("数据文件“%1”不是本程序的数据库，或者已经损坏。"));
         return false;
     case DatabaseFileKind::Missing: {
         QString error;

@@ -9,6 +9,8 @@ namespace {
 
 const QChar kFullWidthSpace(0x3000);
 
+} // namespace
+
 bool rowExists(AppContext &context, const QString &sql, const QString &value)
 {
     Recordset &rs = context.mainRecordset;
@@ -17,8 +19,6 @@ bool rowExists(AppContext &context, const QString &sql, const QString &value)
     rs.closeQuery();
     return found;
 }
-
-} // namespace
 
 QString withoutSpaces(const QString &text)
 {

@@ -28,6 +28,9 @@ struct LicenceFields
     QString acceptanceNumber;
 };
 
+// Whether the query, with its one value bound, returns a row.
+bool rowExists(AppContext &context, const QString &sql, const QString &value);
+
 // The text without ASCII and full-width spaces; tabs and other blanks stay.
 QString withoutSpaces(const QString &text);
 

@@ -69,10 +69,8 @@ bool Save::datesPass()
 // An update addressed to a number that no licence has would change nothing; say so instead of reporting success.
 bool Save::licenceExists()
 {
-    Recordset &rs = m_context.mainRecordset;
-    rs.openQuery(QStringLiteral("select 许可证号 from 发证数据 where 许可证号=?"), {m_f.licenceNumber});
-    const bool found = !rs.atEnd();
-    rs.closeQuery();
+    const bool found = rowExists(m_context, QStringLiteral("select 许可证号 from 发证数据 where 许可证号=?"),
+                                 m_f.licenceNumber);
     if (!found)
         tell(QStringLiteral("没有许可证号为“%1”的许可证，请核实许可证编号").arg(m_f.licenceNumber));
     return found;
