@@ -17,7 +17,7 @@
 #include "BenchDatabase.h"
 #include "RegisterGenerator.h"
 #include "SilentPrompter.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "platform/Grid.h"

@@ -16,7 +16,7 @@
 #include "Comparison.h"
 #include "SilentPrompter.h"
 #include "SqlitePage.h"
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/Grid.h"
 #include "platform/Office.h"
 #include "platform/Shell.h"
@@ -36,7 +36,6 @@ struct RegisterSetup
     {
         context = std::make_unique<AppContext>(AppPaths{QString(), dataDir.path()}, prompter, clock, shell, office);
         opened = context->database.openDatabase(benchDatabase::path());
-        context->mainRecordset.bind(context->database);
         context->state.rowsPerPage = kRowsPerPage;
         grid = new Grid(&window);
         panel = new QueryPanel(&window);
@@ -85,26 +84,26 @@ const std::vector<Case> &cases()
     static const std::vector<Case> list = {
             {"register_first",
              "refresh: normal register, page 1",
-             [](RegisterSetup &s) { s.context->state.registerView.clear(); },
+             [](RegisterSetup &s) { s.context->state.registerView = RegisterView::Normal; },
              Page::First,
              benchDatabase::normalRegisterSql(),
              {}},
             {"register_middle",
              "refresh: normal register, middle",
-             [](RegisterSetup &s) { s.context->state.registerView.clear(); },
+             [](RegisterSetup &s) { s.context->state.registerView = RegisterView::Normal; },
              Page::Middle,
              benchDatabase::normalRegisterSql(),
              {}},
             {"register_last",
              "refresh: normal register, last",
-             [](RegisterSetup &s) { s.context->state.registerView.clear(); },
+             [](RegisterSetup &s) { s.context->state.registerView = RegisterView::Normal; },
              Page::Last,
              benchDatabase::normalRegisterSql(),
              {}},
             {"query_unit_name",
              "refresh: unit name contains, page 1",
              [](RegisterSetup &s) {
-                 s.context->state.registerView = QStringLiteral("查询");
+                 s.context->state.registerView = RegisterView::Query;
                  s.panel->unitNameRadio->setChecked(true);
                  s.panel->unitNameEdit->setText(kNameSearch);
              },
@@ -113,7 +112,7 @@ const std::vector<Case> &cases()
              {QStringLiteral("%") + kNameSearch + QStringLiteral("%")}},
             {"expired_view",
              "refresh: expired view, page 1",
-             [](RegisterSetup &s) { s.context->state.registerView = QStringLiteral("过期"); },
+             [](RegisterSetup &s) { s.context->state.registerView = RegisterView::Expired; },
              Page::First,
              QStringLiteral("select * from 发证数据 where 终止时间 <=?") + kInForce,
              {dayStart(BenchClock().today())}},

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 AboutWindow::AboutWindow(AppContext &context, QWidget *parent)
     : QDialog(parent)

@@ -9,9 +9,9 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/Prompter.h"
-#include "store/Operators.h"
+#include "store/BasicInfo.h"
 
 namespace {
 
@@ -108,19 +108,12 @@ void FirstStartWindow::save()
         return void(refuse(QStringLiteral("两次输入的密码不一致，请重新输入"), m_repeat));
     }
 
-    LicenceDatabase &db = m_context.database;
-    db.beginTransaction();
-    const bool ok = db.executeStatement(QStringLiteral("delete from [基础信息]"))
-                    && db.executeStatement(
-                            QStringLiteral("insert into [基础信息](地区简称,行政区域代码,发证机关) values (?,?,?)"),
-                            {abbreviation, code, authority})
-                    && addOperator(db, name, m_password->text());
-    if (!ok) {
-        db.rollbackTransaction();
-        m_context.prompter.inform(QStringLiteral("保存失败：") + db.lastError(), Prompter::tipTitle(), this,
+    const StoreResult saved
+            = setUpOffice(m_context.database, BasicInfo{abbreviation, code, authority}, name, m_password->text());
+    if (!saved) {
+        m_context.prompter.inform(QStringLiteral("保存失败：") + saved.message, Prompter::tipTitle(), this,
                                   Prompter::Icon::Critical);
         return;
     }
-    db.commitTransaction();
     accept();
 }

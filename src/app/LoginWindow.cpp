@@ -8,10 +8,9 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "app/AppContext.h"
-#include "app/Startup.h"
+#include "context/AppContext.h"
+#include "context/Startup.h"
 #include "platform/Prompter.h"
-#include "store/OperationLog.h"
 #include "store/Operators.h"
 
 namespace {
@@ -93,11 +92,7 @@ LoginWindow::LoginWindow(AppContext &context, QWidget *parent)
     layout->setColumnMinimumWidth(0, 34);
     layout->setColumnStretch(3, 1);
 
-    Recordset &rs = m_context.mainRecordset;
-    rs.openQuery(QStringLiteral("select * from 用户表"));
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
-        m_operators->addItem(rs.readText(QStringLiteral("操作员")));
-    rs.closeQuery();
+    m_operators->addItems(operatorNames(m_context.database));
     m_operators->setCurrentIndex(m_operators->count() > 0 ? 0 : -1);
     m_password->setFocus();
 
@@ -115,13 +110,10 @@ void LoginWindow::login()
     // Each attempt starts clean, so a name without a row can never log in with an earlier operator's digest.
     state.operatorName.clear();
     state.operatorPasswordDigest.clear();
-    Recordset &rs = m_context.mainRecordset;
-    rs.openQuery(QStringLiteral("select * from 用户表 where 操作员=?"), {name});
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
-        state.operatorName = rs.readText(QStringLiteral("操作员"));
-        state.operatorPasswordDigest = rs.readText(QStringLiteral("登录密码"));
+    if (const std::optional<OperatorRow> row = findOperator(m_context.database, name)) {
+        state.operatorName = row->name;
+        state.operatorPasswordDigest = row->passwordDigest;
     }
-    rs.closeQuery();
     loadBasicInfo(m_context);
 
     const QString password = m_password->text();

@@ -17,12 +17,11 @@
 #include <QToolButton>
 
 #include "app/AboutWindow.h"
-#include "app/AppContext.h"
 #include "app/FirstStartWindow.h"
 #include "app/LoginWindow.h"
-#include "app/Startup.h"
 #include "app/WelcomePicture.h"
-#include "lifecycle/EditorCommands.h"
+#include "context/AppContext.h"
+#include "context/Startup.h"
 #include "platform/Clock.h"
 #include "platform/Grid.h"
 #include "platform/Prompter.h"
@@ -50,6 +49,7 @@ MainWindow::MainWindow(AppContext &context, QWidget *parent)
     resize(1037, 864);
     buildMenus();
     buildToolBar();
+    connectCommands();
     buildStatusBar();
     buildWorkArea();
 }
@@ -63,17 +63,24 @@ MainWindow::~MainWindow()
                                  m_context.state.printSchemeName);
 }
 
-QAction *MainWindow::addAction(QMenu *menu, const QString &text)
+QAction *MainWindow::addCommand(QMenu *menu, const QString &text, MainCommand command)
 {
     QAction *a = menu->addAction(text);
     a->setObjectName(text);
-    m_actions.insert(text, a);
+    m_actions.try_emplace(command, a);
+    m_items.emplace_back(command, a);
     return a;
+}
+
+QAction *MainWindow::action(MainCommand command) const
+{
+    const auto it = m_actions.find(command);
+    return it == m_actions.end() ? nullptr : it->second;
 }
 
 QAction *MainWindow::action(const QString &text) const
 {
-    return m_actions.value(text, nullptr);
+    return menuBar()->findChild<QAction *>(text);
 }
 
 QToolButton *MainWindow::toolButton(int index) const
@@ -86,97 +93,60 @@ void MainWindow::buildMenus()
     QMenuBar *bar = menuBar();
 
     QMenu *system = bar->addMenu(QStringLiteral("系统设置"));
-    addAction(system, QStringLiteral("基础信息设置"));
-    addAction(system, QStringLiteral("许可证打印设置"));
-    addAction(system, QStringLiteral("发证数据初始化"));
+    addCommand(system, QStringLiteral("基础信息设置"), MainCommand::BasicInfo);
+    addCommand(system, QStringLiteral("许可证打印设置"), MainCommand::PrintSettings);
+    addCommand(system, QStringLiteral("发证数据初始化"), MainCommand::DataInitialisation);
     system->addSeparator();
-    addAction(system, QStringLiteral("退出"));
+    addCommand(system, QStringLiteral("退出"), MainCommand::Exit);
 
     QMenu *procedure = bar->addMenu(QStringLiteral("许可受理与审批"));
-    addAction(procedure, QStringLiteral("受理登记"));
-    addAction(procedure, QStringLiteral("受理登记汇总"));
+    addCommand(procedure, QStringLiteral("受理登记"), MainCommand::Acceptance);
+    addCommand(procedure, QStringLiteral("受理登记汇总"), MainCommand::AcceptanceSummary);
     procedure->addSeparator();
-    addAction(procedure, QStringLiteral("许可审批"));
-    addAction(procedure, QStringLiteral("归档目录和封面"));
+    addCommand(procedure, QStringLiteral("许可审批"), MainCommand::Approval);
+    addCommand(procedure, QStringLiteral("归档目录和封面"), MainCommand::ArchiveCatalogue);
 
     QMenu *licences = bar->addMenu(QStringLiteral("许可证管理"));
     QMenu *issue = licences->addMenu(QStringLiteral("发放许可"));
-    addAction(issue, QStringLiteral("发放新证"));
-    addAction(issue, QStringLiteral("新证重打"));
-    addAction(licences, QStringLiteral("许可证延续"));
-    addAction(licences, QStringLiteral("许可证变更"));
+    addCommand(issue, QStringLiteral("发放新证"), MainCommand::IssueNew);
+    addCommand(issue, QStringLiteral("新证重打"), MainCommand::Reprint);
+    addCommand(licences, QStringLiteral("许可证延续"), MainCommand::Renew);
+    addCommand(licences, QStringLiteral("许可证变更"), MainCommand::Change);
     QMenu *cancel = licences->addMenu(QStringLiteral("许可证注销"));
-    addAction(cancel, QStringLiteral("单个注销"));
-    addAction(cancel, QStringLiteral("批量注销"));
+    addCommand(cancel, QStringLiteral("单个注销"), MainCommand::CancelOne);
+    addCommand(cancel, QStringLiteral("批量注销"), MainCommand::CancelBatch);
     licences->addSeparator();
-    addAction(licences, QStringLiteral("补发许可证"));
+    addCommand(licences, QStringLiteral("补发许可证"), MainCommand::Reissue);
 
     QMenu *data = bar->addMenu(QStringLiteral("数据管理"));
-    addAction(data, QStringLiteral("修改数据"));
+    addCommand(data, QStringLiteral("修改数据"), MainCommand::Modify);
     data->addSeparator();
-    QAction *query = addAction(data, QStringLiteral("数据查询"));
-    query->setCheckable(true);
+    addCommand(data, QStringLiteral("数据查询"), MainCommand::DataQuery)->setCheckable(true);
     data->addSeparator();
-    addAction(data, QStringLiteral("导出全部数据"));
+    addCommand(data, QStringLiteral("导出全部数据"), MainCommand::ExportAll);
     data->addSeparator();
-    addAction(data, QStringLiteral("数据备份恢复与压缩"));
+    addCommand(data, QStringLiteral("数据备份恢复与压缩"), MainCommand::BackupRestore);
     data->addSeparator();
-    addAction(data, QStringLiteral("数据统计与综合查询"));
-    addAction(data, QStringLiteral("即将过期检测"));
+    addCommand(data, QStringLiteral("数据统计与综合查询"), MainCommand::Statistics);
+    addCommand(data, QStringLiteral("即将过期检测"), MainCommand::ExpiryCheck);
 
     QMenu *help = bar->addMenu(QStringLiteral("帮助"));
-    addAction(help, QStringLiteral("历史操作查询"));
+    addCommand(help, QStringLiteral("历史操作查询"), MainCommand::History);
     help->addSeparator();
-    addAction(help, QStringLiteral("软件说明"));
-    addAction(help, QStringLiteral("关于Veskaro"));
+    addCommand(help, QStringLiteral("软件说明"), MainCommand::Manual);
+    addCommand(help, QStringLiteral("关于Veskaro"), MainCommand::About);
 
     // The pop-up of toolbar button 0; not on the menu bar.
     m_licenceMenu = new QMenu(QStringLiteral("许可管理"), this);
     m_licenceMenu->setObjectName(QStringLiteral("许可管理"));
-    for (const QString &text :
-         {QStringLiteral("发新证"), QStringLiteral("延续"), QStringLiteral("变更"), QStringLiteral("注销")}) {
-        QAction *a = m_licenceMenu->addAction(text);
-        a->setObjectName(text);
-    }
-
-    // Windows that arrive with their own work are listed but not yet offered.
-    for (const QString &later :
-         {QStringLiteral("基础信息设置"), QStringLiteral("发证数据初始化"), QStringLiteral("受理登记"),
-          QStringLiteral("受理登记汇总"), QStringLiteral("许可审批"), QStringLiteral("归档目录和封面"),
-          QStringLiteral("批量注销"), QStringLiteral("导出全部数据"), QStringLiteral("数据备份恢复与压缩"),
-          QStringLiteral("数据统计与综合查询"), QStringLiteral("即将过期检测"), QStringLiteral("历史操作查询")})
-        m_actions.value(later)->setEnabled(false);
-
-    connect(action(QStringLiteral("退出")), &QAction::triggered, this, &QWidget::close);
-    connect(action(QStringLiteral("数据查询")), &QAction::triggered, this, [this] {
-        // The check mark follows the display state, not the click.
-        QAction *a = action(QStringLiteral("数据查询"));
-        a->setChecked(!a->isChecked());
-        toggleDisplayState();
-    });
-    connect(action(QStringLiteral("软件说明")), &QAction::triggered, this, &MainWindow::showHelp);
-    connect(action(QStringLiteral("关于Veskaro")), &QAction::triggered, this, &MainWindow::showAbout);
-    connect(action(QStringLiteral("许可证打印设置")), &QAction::triggered, this,
-            [this] { openPrintSettings(m_context, this); });
-
-    const QList<std::pair<QString, EditorCommand>> editorItems
-            = {{QStringLiteral("发放新证"), EditorCommand::IssueNew},
-               {QStringLiteral("新证重打"), EditorCommand::Reprint},
-               {QStringLiteral("许可证延续"), EditorCommand::Renew},
-               {QStringLiteral("许可证变更"), EditorCommand::Change},
-               {QStringLiteral("单个注销"), EditorCommand::Cancel},
-               {QStringLiteral("补发许可证"), EditorCommand::Reissue},
-               {QStringLiteral("修改数据"), EditorCommand::Modify}};
-    for (const auto &[text, command] : editorItems) {
-        connect(action(text), &QAction::triggered, this, [this, command] { editorCommand(static_cast<int>(command)); });
-    }
-    const QList<std::pair<QString, EditorCommand>> popupItems = {{QStringLiteral("发新证"), EditorCommand::IssueNew},
-                                                                 {QStringLiteral("延续"), EditorCommand::Renew},
-                                                                 {QStringLiteral("变更"), EditorCommand::Change},
-                                                                 {QStringLiteral("注销"), EditorCommand::Cancel}};
-    for (const auto &[text, command] : popupItems) {
-        QAction *a = m_licenceMenu->findChild<QAction *>(text);
-        connect(a, &QAction::triggered, this, [this, command] { editorCommand(static_cast<int>(command)); });
+    const std::pair<const char *, MainCommand> popup[] = {{"发新证", MainCommand::IssueNew},
+                                                          {"延续", MainCommand::Renew},
+                                                          {"变更", MainCommand::Change},
+                                                          {"注销", MainCommand::CancelOne}};
+    for (const auto &[text, command] : popup) {
+        QAction *a = m_licenceMenu->addAction(QString::fromUtf8(text));
+        a->setObjectName(a->text());
+        m_items.emplace_back(command, a);
     }
 }
 
@@ -192,51 +162,82 @@ void MainWindow::buildToolBar()
         const QString path = m_context.paths.imageFile(QStringLiteral("toolbar/") + file);
         return QFile::exists(path) ? QIcon(path) : style()->standardIcon(fallback);
     };
-    const QList<std::tuple<QString, QString, QStyle::StandardPixmap>> buttons = {
-            {QStringLiteral("许可证管理"), QStringLiteral("licence.png"), QStyle::SP_FileDialogNewFolder},
-            {QStringLiteral("补发许可证"), QStringLiteral("reissue.png"), QStyle::SP_FileDialogContentsView},
-            {QStringLiteral("数据修改"), QStringLiteral("modify.png"), QStyle::SP_FileDialogDetailedView},
-            {QStringLiteral("查询数据导出"), QStringLiteral("export.png"), QStyle::SP_DialogSaveButton},
-            {QStringLiteral("打印查询清单"), QStringLiteral("print.png"), QStyle::SP_FileIcon},
-            {QStringLiteral("参数设置"), QStringLiteral("settings.png"), QStyle::SP_FileDialogInfoView},
-            {QStringLiteral("数据查询"), QStringLiteral("query.png"), QStyle::SP_FileDialogListView},
-            {QStringLiteral("关于软件"), QStringLiteral("about.png"), QStyle::SP_MessageBoxInformation},
-    };
-    for (const auto &[text, file, fallback] : buttons) {
-        auto *button = new QToolButton(bar);
-        button->setObjectName(text);
-        button->setText(text);
-        button->setIcon(icon(file, fallback));
-        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        button->setAutoRaise(true);
-        bar->addWidget(button);
-        m_toolButtons << button;
-    }
+    const auto addButton
+            = [&](const QString &text, const QString &file, QStyle::StandardPixmap fallback, MainCommand command) {
+                  auto *button = new QToolButton(bar);
+                  button->setObjectName(text);
+                  button->setText(text);
+                  button->setIcon(icon(file, fallback));
+                  button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+                  button->setAutoRaise(true);
+                  bar->addWidget(button);
+                  m_toolButtons << button;
+                  m_buttons.emplace_back(command, button);
+                  return button;
+              };
+    QToolButton *licence = addButton(QStringLiteral("许可证管理"), QStringLiteral("licence.png"),
+                                     QStyle::SP_FileDialogNewFolder, MainCommand::IssueNew);
+    addButton(QStringLiteral("补发许可证"), QStringLiteral("reissue.png"), QStyle::SP_FileDialogContentsView,
+              MainCommand::Reissue);
+    addButton(QStringLiteral("数据修改"), QStringLiteral("modify.png"), QStyle::SP_FileDialogDetailedView,
+              MainCommand::Modify);
+    addButton(QStringLiteral("查询数据导出"), QStringLiteral("export.png"), QStyle::SP_DialogSaveButton,
+              MainCommand::ExportQuery);
+    addButton(QStringLiteral("打印查询清单"), QStringLiteral("print.png"), QStyle::SP_FileIcon,
+              MainCommand::PrintQueryList);
+    addButton(QStringLiteral("参数设置"), QStringLiteral("settings.png"), QStyle::SP_FileDialogInfoView,
+              MainCommand::PrintSettings);
+    addButton(QStringLiteral("数据查询"), QStringLiteral("query.png"), QStyle::SP_FileDialogListView,
+              MainCommand::DataQuery);
+    addButton(QStringLiteral("关于软件"), QStringLiteral("about.png"), QStyle::SP_MessageBoxInformation,
+              MainCommand::About);
     bar->addSeparator();
     m_toolButtons << nullptr; // index 8 is the separator
-    auto *quit = new QToolButton(bar);
-    quit->setObjectName(QStringLiteral("退出系统"));
-    quit->setText(QStringLiteral("退出系统"));
-    quit->setIcon(icon(QStringLiteral("quit.png"), QStyle::SP_DialogCloseButton));
-    quit->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    quit->setAutoRaise(true);
-    bar->addWidget(quit);
-    m_toolButtons << quit;
+    addButton(QStringLiteral("退出系统"), QStringLiteral("quit.png"), QStyle::SP_DialogCloseButton, MainCommand::Exit);
 
-    QToolButton *licence = m_toolButtons.at(0);
     licence->setMenu(m_licenceMenu);
     licence->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(licence, &QToolButton::clicked, this, [this] { editorCommand(static_cast<int>(EditorCommand::IssueNew)); });
-    connect(m_toolButtons.at(1), &QToolButton::clicked, this,
-            [this] { editorCommand(static_cast<int>(EditorCommand::Reissue)); });
-    connect(m_toolButtons.at(2), &QToolButton::clicked, this,
-            [this] { editorCommand(static_cast<int>(EditorCommand::Modify)); });
-    m_toolButtons.at(3)->setEnabled(false);
-    m_toolButtons.at(4)->setEnabled(false);
-    connect(m_toolButtons.at(5), &QToolButton::clicked, this, [this] { openPrintSettings(m_context, this); });
-    connect(m_toolButtons.at(6), &QToolButton::clicked, this, &MainWindow::toggleDisplayState);
-    connect(m_toolButtons.at(7), &QToolButton::clicked, this, &MainWindow::showAbout);
-    connect(quit, &QToolButton::clicked, this, &QWidget::close);
+}
+
+void MainWindow::connectCommands()
+{
+    // What each command does, in one place: a window that arrives with its work adds its line here. A command
+    // without a line is shown but not offered.
+    const auto editor = [this](EditorCommand command) {
+        return std::bind_front(&MainWindow::editorCommand, this, command);
+    };
+    const std::map<MainCommand, std::function<void()>> work = {
+            {MainCommand::PrintSettings, std::bind_front(openPrintSettings, std::ref(m_context), this)},
+            {MainCommand::Exit, std::bind_front(&QWidget::close, this)},
+            {MainCommand::IssueNew, editor(EditorCommand::IssueNew)},
+            {MainCommand::Reprint, editor(EditorCommand::Reprint)},
+            {MainCommand::Renew, editor(EditorCommand::Renew)},
+            {MainCommand::Change, editor(EditorCommand::Change)},
+            {MainCommand::CancelOne, editor(EditorCommand::Cancel)},
+            {MainCommand::Reissue, editor(EditorCommand::Reissue)},
+            {MainCommand::Modify, editor(EditorCommand::Modify)},
+            {MainCommand::DataQuery, std::bind_front(&MainWindow::toggleDisplayState, this)},
+            {MainCommand::Manual, std::bind_front(&MainWindow::showHelp, this)},
+            {MainCommand::About, std::bind_front(&MainWindow::showAbout, this)},
+    };
+    for (const auto &[command, item] : m_items) {
+        const auto it = work.find(command);
+        item->setEnabled(it != work.end());
+        if (it == work.end())
+            continue;
+        connect(item, &QAction::triggered, this, [item, run = it->second] {
+            // A check mark follows the state the command leaves, not the click.
+            if (item->isCheckable())
+                item->setChecked(!item->isChecked());
+            run();
+        });
+    }
+    for (const auto &[command, button] : m_buttons) {
+        const auto it = work.find(command);
+        button->setEnabled(it != work.end());
+        if (it != work.end())
+            connect(button, &QToolButton::clicked, this, it->second);
+    }
 }
 
 void MainWindow::buildStatusBar()
@@ -285,7 +286,7 @@ void MainWindow::buildWorkArea()
     m_panel = new QueryPanel(m_workArea);
     m_register = new RegisterController(m_context, m_grid, m_panel, this);
     connect(m_register, &RegisterController::editRequested, this,
-            [this] { editorCommand(static_cast<int>(EditorCommand::DoubleClick)); });
+            [this] { editorCommand(EditorCommand::DoubleClick); });
 
     m_splitter = new SplitterBar(m_workArea);
     m_splitter->hide();
@@ -361,7 +362,7 @@ void MainWindow::layoutWorkArea()
 
 void MainWindow::toggleDisplayState()
 {
-    QAction *query = action(QStringLiteral("数据查询"));
+    QAction *query = action(MainCommand::DataQuery);
     m_panel->show();
     m_grid->resize(m_workArea->width() - kPanelWidth, m_grid->height());
     if (query->isChecked()) {
@@ -416,12 +417,12 @@ void MainWindow::loadSettings()
 {
     ::loadSettings(m_context);
     m_settingsLoaded = true;
-    action(QStringLiteral("发证数据初始化"))->setVisible(m_context.state.initialisedFlag != settingsKeys::yes);
+    action(MainCommand::DataInitialisation)->setVisible(m_context.state.initialisedFlag != settingsKeys::yes);
 }
 
-void MainWindow::editorCommand(int command)
+void MainWindow::editorCommand(EditorCommand command)
 {
-    runEditorCommand(m_context, *m_register, this, static_cast<EditorCommand>(command), welcomeVisible());
+    runEditorCommand(m_context, *m_register, this, command, welcomeVisible());
 }
 
 void MainWindow::showHelp()

@@ -1,7 +1,12 @@
 #pragma once
 
-#include <QHash>
+#include <functional>
+#include <map>
+#include <vector>
+
 #include <QMainWindow>
+
+#include "app/EditorCommands.h"
 
 class AppContext;
 class Grid;
@@ -14,6 +19,36 @@ class QueryPanel;
 class RegisterController;
 class WelcomePicture;
 class SplitterBar;
+
+// The commands of the menus and the toolbar; each is one menu item or toolbar button, or several.
+enum class MainCommand {
+    BasicInfo,          // 基础信息设置
+    PrintSettings,      // 许可证打印设置, toolbar 参数设置
+    DataInitialisation, // 发证数据初始化
+    Exit,               // 退出, toolbar 退出系统
+    Acceptance,         // 受理登记
+    AcceptanceSummary,  // 受理登记汇总
+    Approval,           // 许可审批
+    ArchiveCatalogue,   // 归档目录和封面
+    IssueNew,           // 发放新证, toolbar 许可证管理 and its 发新证
+    Reprint,            // 新证重打
+    Renew,              // 许可证延续, 延续
+    Change,             // 许可证变更, 变更
+    CancelOne,          // 单个注销, 注销
+    CancelBatch,        // 批量注销
+    Reissue,            // 补发许可证, toolbar 补发许可证
+    Modify,             // 修改数据, toolbar 数据修改
+    DataQuery,          // 数据查询, toolbar 数据查询
+    ExportAll,          // 导出全部数据
+    BackupRestore,      // 数据备份恢复与压缩
+    Statistics,         // 数据统计与综合查询
+    ExpiryCheck,        // 即将过期检测
+    History,            // 历史操作查询
+    Manual,             // 软件说明
+    About,              // 关于Veskaro, toolbar 关于软件
+    ExportQuery,        // toolbar 查询数据导出
+    PrintQueryList,     // toolbar 打印查询清单
+};
 
 // The program's one main window: menus, toolbar, status bar with its clock, the register with its query panel,
 // and the welcome picture that covers them until "数据查询" switches to the register.
@@ -28,8 +63,11 @@ public:
     // caption and welcome picture. False when the program must end (login cancelled or failed, unusable database).
     bool start();
 
-    // Menu items and toolbar buttons by their texts; nullptr for an unknown text.
+    // The menu-bar item of a command.
+    QAction *action(MainCommand command) const;
+    // A menu item by its given text; nullptr for an unknown text.
     QAction *action(const QString &text) const;
+    // A toolbar button by its place on the toolbar (8 is the separator).
     QToolButton *toolButton(int index) const;
     QMenu *licenceMenu() const { return m_licenceMenu; }
     QString statusText(int part) const;
@@ -65,13 +103,17 @@ private:
     void buildStatusBar();
     void buildWorkArea();
     void layoutWorkArea();
-    QAction *addAction(QMenu *menu, const QString &text);
-    void editorCommand(int command);
+    QAction *addCommand(QMenu *menu, const QString &text, MainCommand command);
+    void connectCommands();
+    void editorCommand(EditorCommand command);
     void showHelp();
     void showAbout();
 
     AppContext &m_context;
-    QHash<QString, QAction *> m_actions;
+    std::map<MainCommand, QAction *> m_actions; // the menu-bar item of each command
+    // Every menu item, pop-up item and toolbar button with its command.
+    std::vector<std::pair<MainCommand, QAction *>> m_items;
+    std::vector<std::pair<MainCommand, QToolButton *>> m_buttons;
     QList<QToolButton *> m_toolButtons;
     QMenu *m_licenceMenu = nullptr; // "许可管理", the pop-up of toolbar button 0
     QList<QLabel *> m_statusParts;

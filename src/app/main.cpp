@@ -4,12 +4,12 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-#include "app/AppContext.h"
 #include "app/MainWindow.h"
+#include "context/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/Office.h"
-#include "platform/Prompter.h"
+#include "platform/QtPrompter.h"
 #include "platform/Shell.h"
 
 int main(int argc, char **argv)

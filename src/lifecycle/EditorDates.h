@@ -7,9 +7,6 @@
 // (29 February becomes 28 February in a year without it), then one day earlier.
 QDate validityEnd(const QDate &start, int years);
 
-// Reads a date as the register shows it (2014年3月5日, also with a time part after 日); invalid for anything else.
-QDate parseDateText(const QString &text);
-
 enum class DateCheck {
     Passed,
     IssueDiffersFromStart, // "发证日期与生效日期不一致"

@@ -11,19 +11,18 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "lifecycle/EditorDates.h"
-#include "lifecycle/EditorQueries.h"
-#include "lifecycle/LicenceFields.h"
+#include "lifecycle/LicenceChecks.h"
 #include "lifecycle/LicenceNumber.h"
 #include "lifecycle/LicenceSaves.h"
 #include "lifecycle/PickerWindow.h"
 #include "platform/Clock.h"
-#include "platform/Grid.h"
 #include "platform/Prompter.h"
 #include "printing/CertificatePrinting.h"
-#include "register/RegisterController.h"
-#include "store/Settings.h"
+#include "store/Acceptance.h"
+#include "store/Lookups.h"
+#include "store/Texts.h"
 
 namespace {
 
@@ -42,12 +41,12 @@ int issueKindPosition(const QString &kind)
 
 } // namespace
 
-LicenceEditorWindow::LicenceEditorWindow(AppContext &context, RegisterController &register_, int registerRow,
+LicenceEditorWindow::LicenceEditorWindow(AppContext &context, const LicenceRecord &selected, RegisterRefresh refresh,
                                          QWidget *parent)
     : QDialog(parent)
     , m_context(context)
-    , m_register(register_)
-    , m_row(registerRow)
+    , m_selected(selected)
+    , m_refresh(std::move(refresh))
 {
     setObjectName(QStringLiteral("LicenceEditorWindow"));
     setWindowTitle(QStringLiteral("许可证发放（修改）、延续、变更、打印及注销管理"));
@@ -60,7 +59,7 @@ LicenceEditorWindow::LicenceEditorWindow(AppContext &context, RegisterController
     if (!picture.isNull())
         m_background->setPixmap(picture.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     m_issueKind->setEnabled(true);
-    m_issueKind->addItems(issueKinds(m_context));
+    m_issueKind->addItems(issueKinds(m_context.database));
     arrangeForMode(m_context.state.editorMode);
 }
 
@@ -225,10 +224,11 @@ void LicenceEditorWindow::applyIssueRule()
     applyStartRule();
 }
 
-void LicenceEditorWindow::arrangeForMode(const QString &mode)
+void LicenceEditorWindow::arrangeForMode(EditorMode mode)
 {
     const QDate today = m_context.clock.now().date();
-    if (mode == QStringLiteral("新发")) {
+    switch (mode) {
+    case EditorMode::New:
         m_lookUp->show();
         m_continue->setEnabled(false);
         m_authority->setText(m_context.state.issuingAuthority);
@@ -238,16 +238,18 @@ void LicenceEditorWindow::arrangeForMode(const QString &mode)
         m_issueKind->setEnabled(false);
         applyStartRule();
         m_save->setText(QStringLiteral("新证保存"));
-    } else if (mode == QStringLiteral("修改")) {
+        break;
+    case EditorMode::Modify:
         m_lookUp->hide();
         m_save->setEnabled(true);
         m_print->setEnabled(false);
         m_continue->setEnabled(false);
         for (QDateEdit *box : {m_issueDate, m_startDate, m_endDate})
             box->setEnabled(true);
-        loadSelectedRow();
+        loadSelectedLicence();
         m_save->setText(QStringLiteral("修改保存"));
-    } else if (mode == QStringLiteral("延续")) {
+        break;
+    case EditorMode::Renew:
         m_lookUp->hide();
         m_save->setEnabled(true);
         m_print->setEnabled(false);
@@ -256,45 +258,50 @@ void LicenceEditorWindow::arrangeForMode(const QString &mode)
                      m_unitName, m_number, m_legalPerson, m_address, m_category, m_scopeNote, m_authority, m_telephone,
                      m_nature, m_region, m_area, m_legalPersonPicker, m_categoryPicker, m_scopeNotePicker})
             w->setEnabled(false);
-        loadSelectedRow();
+        loadSelectedLicence();
         m_issueKind->setCurrentIndex(1);
         m_issueKind->setEnabled(false);
         setDate(m_issueDate, today);
         applyIssueRule();
         m_save->setText(QStringLiteral("延续保存"));
-    } else if (mode == QStringLiteral("变更")) {
+        break;
+    case EditorMode::Change:
         m_lookUp->hide();
         m_save->setEnabled(true);
         m_print->setEnabled(false);
         m_continue->setEnabled(false);
         for (QDateEdit *box : {m_issueDate, m_startDate, m_endDate})
             box->setEnabled(false);
-        loadSelectedRow();
+        loadSelectedLicence();
         setDate(m_issueDate, today);
         m_issueKind->setCurrentIndex(2);
         m_issueKind->setEnabled(false);
         m_save->setText(QStringLiteral("变更保存"));
-    } else if (mode == QStringLiteral("注销")) {
+        break;
+    case EditorMode::Cancel:
         m_acceptanceLabel->hide();
         m_acceptance->hide();
         m_lookUp->hide();
         m_save->setEnabled(true);
         m_print->setEnabled(false);
         m_continue->setEnabled(false);
-        loadSelectedRow();
+        loadSelectedLicence();
         m_issueKind->setCurrentIndex(4);
         m_issueKind->setEnabled(false);
         m_save->setText(QStringLiteral("注销登记"));
-    } else if (mode == QStringLiteral("补发")) {
+        break;
+    case EditorMode::Reissue:
         m_lookUp->hide();
         readOnlyView();
         setDate(m_issueDate, today);
         m_issueKind->setCurrentIndex(3);
-    } else if (mode == QStringLiteral("重打")) {
+        break;
+    case EditorMode::Reprint:
         m_acceptanceLabel->hide();
         m_acceptance->hide();
         m_lookUp->hide();
         readOnlyView();
+        break;
     }
 }
 
@@ -313,66 +320,70 @@ void LicenceEditorWindow::readOnlyView()
     for (QPushButton *button : {m_legalPersonPicker, m_categoryPicker, m_scopeNotePicker})
         button->hide();
     m_continue->setEnabled(false);
-    loadSelectedRow();
+    loadSelectedLicence();
 }
 
-void LicenceEditorWindow::loadSelectedRow()
+void LicenceEditorWindow::loadSelectedLicence()
 {
-    const Grid &grid = *m_register.grid();
-    const auto cell = [&grid, this](int column) {
-        return grid.cell(m_row, column);
-    };
-    m_unitName->setText(cell(1));
-    m_number->setText(cell(2));
-    m_legalPerson->setText(cell(3));
-    m_address->setText(cell(4));
-    m_category->setText(cell(5));
-    m_scopeNote->setPlainText(cell(6));
-    m_telephone->setText(cell(7));
+    const LicenceRecord &l = m_selected;
+    m_unitName->setText(l.unitName);
+    m_number->setText(l.licenceNumber);
+    m_legalPerson->setText(l.legalPerson);
+    m_address->setText(l.address);
+    m_category->setText(l.category);
+    m_scopeNote->setPlainText(l.scopeNote);
+    m_telephone->setText(l.telephone);
     m_authority->setText(m_context.state.issuingAuthority);
-    m_region->setText(cell(12));
-    m_nature->setText(cell(13));
-    m_area->setText(cell(14));
-    m_issueKind->setCurrentIndex(issueKindPosition(cell(9)));
-    setDate(m_issueDate, parseDateText(cell(8)));
-    setDate(m_startDate, parseDateText(cell(10)));
-    setDate(m_endDate, parseDateText(cell(11)));
-    m_acceptance->setText(cell(15));
+    m_region->setText(l.region);
+    m_nature->setText(l.nature);
+    m_area->setText(l.businessArea ? NumberText(*l.businessArea) : QString());
+    m_issueKind->setCurrentIndex(issueKindPosition(l.issueKind));
+    setDate(m_issueDate, l.issueDate.date());
+    setDate(m_startDate, l.startDate.date());
+    setDate(m_endDate, l.endDate.date());
+    m_acceptance->setText(l.acceptanceNumber);
 }
 
-LicenceFields LicenceEditorWindow::fields() const
+LicenceRecord LicenceEditorWindow::licence() const
 {
-    LicenceFields f;
-    f.unitName = m_unitName->text();
-    f.licenceNumber = m_number->text();
-    f.legalPerson = m_legalPerson->text();
-    f.address = m_address->text();
-    f.category = m_category->text();
-    f.scopeNote = m_scopeNote->toPlainText();
-    f.telephone = m_telephone->text();
-    f.issueDate = m_issueDate->date();
-    f.issueKind = m_issueKind->currentText();
-    f.startDate = m_startDate->date();
-    f.endDate = m_endDate->date();
-    f.region = m_region->text();
-    f.nature = m_nature->text();
-    f.area = m_area->text();
-    f.acceptanceNumber = m_acceptance->text();
-    return f;
+    LicenceRecord l;
+    l.unitName = m_unitName->text();
+    l.licenceNumber = m_number->text();
+    l.legalPerson = m_legalPerson->text();
+    l.address = m_address->text();
+    l.category = m_category->text();
+    l.scopeNote = m_scopeNote->toPlainText();
+    l.telephone = m_telephone->text();
+    l.issueDate = QDateTime(m_issueDate->date(), QTime(0, 0));
+    l.issueKind = m_issueKind->currentText();
+    l.startDate = QDateTime(m_startDate->date(), QTime(0, 0));
+    l.endDate = QDateTime(m_endDate->date(), QTime(0, 0));
+    l.region = m_region->text();
+    l.nature = m_nature->text();
+    const std::optional<QVariant> area = areaValue(m_area->text());
+    if (area && area->isValid())
+        l.businessArea = area->toDouble();
+    l.acceptanceNumber = m_acceptance->text();
+    return l;
+}
+
+QString LicenceEditorWindow::areaText() const
+{
+    return m_area->text();
 }
 
 void LicenceEditorWindow::save()
 {
-    const QString mode = m_context.state.editorMode;
-    if (!saveLicence(m_context, m_register, fields(), m_cancellationDate->date(), this))
+    const EditorMode mode = m_context.state.editorMode;
+    if (!saveLicence(m_context, licence(), areaText(), m_cancellationDate->date(), m_refresh, this))
         return;
     m_save->setEnabled(false);
-    if (mode == QStringLiteral("注销"))
+    if (mode == EditorMode::Cancel)
         return;
     m_print->setEnabled(true);
     m_printCopy->setEnabled(true);
-    m_continue->setEnabled(mode == QStringLiteral("新发"));
-    if (mode == QStringLiteral("新发")) {
+    m_continue->setEnabled(mode == EditorMode::New);
+    if (mode == EditorMode::New) {
         for (QLineEdit *edit : {m_telephone, m_address, m_legalPerson, m_unitName})
             edit->setReadOnly(true);
     }
@@ -392,33 +403,24 @@ void LicenceEditorWindow::continueEntry()
     m_print->setEnabled(false);
     m_continue->setEnabled(false);
     m_printCopy->setEnabled(false);
-    m_context.state.editorMode = QStringLiteral("新发");
+    m_context.state.editorMode = EditorMode::New;
 }
 
 void LicenceEditorWindow::printOriginal()
 {
-    const LicenceFields f = fields();
-    printCertificate(m_context, m_register,
-                     CertificateValues{f.unitName, f.licenceNumber, f.legalPerson, f.address, f.category, f.scopeNote,
-                                       m_authority->text(), f.issueKind, f.issueDate, f.startDate, f.endDate,
-                                       f.acceptanceNumber},
-                     this, [this] { reloadAcceptanceNumbers(); });
+    printCertificate(m_context, licence(), m_authority->text(), this, m_refresh.refresh,
+                     [this] { reloadAcceptanceNumbers(); });
 }
 
 void LicenceEditorWindow::printCopy()
 {
-    const LicenceFields f = fields();
-    printDuplicate(m_context,
-                   CertificateValues{f.unitName, f.licenceNumber, f.legalPerson, f.address, f.category, f.scopeNote,
-                                     m_authority->text(), f.issueKind, f.issueDate, f.startDate, f.endDate,
-                                     f.acceptanceNumber},
-                   this);
+    printDuplicate(m_context, licence(), m_authority->text(), this);
 }
 
 void LicenceEditorWindow::reloadAcceptanceNumbers()
 {
     m_acceptanceList->clear();
-    m_acceptanceList->addItems(loadOpenAcceptanceNumbers(m_context));
+    m_acceptanceList->addItems(loadOpenAcceptanceNumbers(m_context.database));
 }
 
 void LicenceEditorWindow::showAcceptanceList()
@@ -430,7 +432,7 @@ void LicenceEditorWindow::showAcceptanceList()
 
 void LicenceEditorWindow::lookUpAcceptance()
 {
-    const std::optional<ApplicantData> applicant = applicantData(m_context, m_acceptance->text());
+    const std::optional<ApplicantData> applicant = applicantData(m_context.database, m_acceptance->text());
     if (!applicant)
         return;
     m_unitName->setText(applicant->unitName);
@@ -458,12 +460,8 @@ void LicenceEditorWindow::openPicker(const QString &buttonName)
     };
     if (buttonName == QStringLiteral("选择经济性质") || buttonName == QStringLiteral("选择所属区域")) {
         const bool nature = buttonName == QStringLiteral("选择经济性质");
-        const QString sql = nature ? QStringLiteral("select DISTINCT 单位性质 from 单位性质")
-                                   : QStringLiteral("select DISTINCT 所属区域 from 所属区域");
         QLineEdit *target = nature ? m_nature : m_region;
-        PickerWindow picker(
-                pickerEntries(m_context, sql, nature ? QStringLiteral("单位性质") : QStringLiteral("所属区域"), true),
-                this);
+        PickerWindow picker(lookupEntries(m_context.database, nature ? Lookup::Nature : Lookup::Region), this);
         picker.placeFor(anchorOf(nature ? m_naturePicker : m_regionPicker));
         connect(&picker, &PickerWindow::chosen, &picker, [&picker, target](const QString &entry) {
             target->setText(entry);
@@ -475,27 +473,21 @@ void LicenceEditorWindow::openPicker(const QString &buttonName)
 
     PickerWindow *picker = nullptr;
     if (buttonName == QStringLiteral("选择法定人")) {
-        picker = new PickerWindow(pickerEntries(m_context, QStringLiteral("select DISTINCT 负责人 from 负责人"),
-                                                QStringLiteral("负责人"), false),
-                                  this);
+        picker = new PickerWindow(lookupEntries(m_context.database, Lookup::LegalPersonRole), this);
         picker->placeFor(QPoint(anchorOf(m_legalPersonPicker).x(), anchorOf(m_address).y()));
         connect(picker, &PickerWindow::chosen, picker, [this, picker](const QString &entry) {
             m_legalPerson->setText(composeLegalPerson(m_legalPerson->text(), entry));
             picker->close();
         });
     } else if (buttonName == QStringLiteral("选择许可类别")) {
-        picker = new PickerWindow(pickerEntries(m_context, QStringLiteral("select DISTINCT 类别 from 餐饮类别"),
-                                                QStringLiteral("类别"), true),
-                                  this);
+        picker = new PickerWindow(lookupEntries(m_context.database, Lookup::Category), this);
         picker->placeFor(anchorOf(m_categoryPicker));
         connect(picker, &PickerWindow::chosen, picker, [this, picker](const QString &entry) {
             m_category->setText(entry);
             picker->close();
         });
     } else if (buttonName == QStringLiteral("选择范围备注")) {
-        picker = new PickerWindow(pickerEntries(m_context, QStringLiteral("select DISTINCT 备注 from 餐饮类别"),
-                                                QStringLiteral("备注"), true),
-                                  this);
+        picker = new PickerWindow(lookupEntries(m_context.database, Lookup::ScopeNoteItem), this);
         picker->placeFor(anchorOf(m_scopeNotePicker));
         // The note is composed afresh from the entries chosen; the picker stays open for the next one.
         m_scopeNote->clear();

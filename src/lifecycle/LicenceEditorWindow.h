@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+#include "context/Modes.h"
+#include "context/RegisterRefresh.h"
+#include "store/LicenceRecord.h"
+
 class AppContext;
 class QComboBox;
 class QDateEdit;
@@ -10,20 +14,21 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class RegisterController;
-struct LicenceFields;
 
 // The one window in which a licence is issued, modified, renewed, changed, cancelled, reissued or printed
-// again. It reads EditorMode once, while it is created, and arranges itself for it; every mode but "新发" takes
-// its fields from the row selected in the register.
+// again. It reads EditorMode once, while it is created, and arranges itself for it; every mode but "新发" shows
+// the licence selected in the register. refresh brings the register up to date after a save or a reissue.
 class LicenceEditorWindow : public QDialog
 {
     Q_OBJECT
 public:
-    LicenceEditorWindow(AppContext &context, RegisterController &register_, int registerRow, QWidget *parent = nullptr);
+    LicenceEditorWindow(AppContext &context, const LicenceRecord &selected, RegisterRefresh refresh,
+                        QWidget *parent = nullptr);
 
-    // The licence as the fields show it.
-    LicenceFields fields() const;
+    // The licence as the fields show it; its area only when the box holds a number.
+    LicenceRecord licence() const;
+    // The area as typed.
+    QString areaText() const;
 
     void save();
     void continueEntry();
@@ -32,15 +37,15 @@ public:
     void lookUpAcceptance();
     void openPicker(const QString &buttonName);
 
-    // The fields of the register row, as every mode but "新发" loads them.
-    void loadSelectedRow();
+    // The fields of the selected licence, as every mode but "新发" loads them.
+    void loadSelectedLicence();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildFields();
-    void arrangeForMode(const QString &mode);
+    void arrangeForMode(EditorMode mode);
     void readOnlyView();
     void applyStartRule();
     void applyIssueRule();
@@ -53,8 +58,8 @@ private:
     QPushButton *addButton(const QString &text, int x, int y);
 
     AppContext &m_context;
-    RegisterController &m_register;
-    int m_row;
+    LicenceRecord m_selected;
+    RegisterRefresh m_refresh;
     bool m_settingDates = false;
 
     QLabel *m_background = nullptr;

@@ -1,7 +1,8 @@
 #include "lifecycle/LicenceNumber.h"
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/Clock.h"
+#include "store/LicenceStore.h"
 #include "store/Settings.h"
 
 QString paddedSerial(const QString &serial)
@@ -31,13 +32,8 @@ LicenceNumberParts licenceNumberParts(const AppState &state, const QString &year
 void proposeLicenceNumber(AppContext &context)
 {
     const QString year = QString::number(context.clock.now().date().year());
-    context.state.licenceNumberParts = licenceNumberParts(context.state, year, [&context] {
-        Recordset &rs = context.mainRecordset;
-        rs.openQuery(QStringLiteral("select 许可证号 from 发证数据"));
-        const qint64 rows = rs.recordCount();
-        rs.closeQuery();
-        return rows;
-    });
+    context.state.licenceNumberParts
+            = licenceNumberParts(context.state, year, [&context] { return countLicences(context.database); });
 }
 
 QString nextStoredSerial(const QString &codeAndSerial)

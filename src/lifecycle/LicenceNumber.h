@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/AppState.h"
+#include "context/AppState.h"
 
 class AppContext;
 

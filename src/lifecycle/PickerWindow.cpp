@@ -7,6 +7,18 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "lifecycle/LicenceChecks.h"
+
+QString composeScopeNote(const QString &current, const QString &entry)
+{
+    return withoutSpaces(current).isEmpty() ? entry : current + QStringLiteral("、") + entry;
+}
+
+QString composeLegalPerson(const QString &current, const QString &entry)
+{
+    return current + QStringLiteral("（") + entry + QStringLiteral("）");
+}
+
 PickerWindow::PickerWindow(const QStringList &entries, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint)
 {

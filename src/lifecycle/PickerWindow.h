@@ -4,6 +4,11 @@
 
 class QListWidget;
 
+// What a double click in a picker makes of the box: 范围备注 collects entries joined by "、", 法定人 adds the
+// chosen role in full-width brackets.
+QString composeScopeNote(const QString &current, const QString &entry);
+QString composeLegalPerson(const QString &current, const QString &entry);
+
 // The small captionless pop-up of a "..." button of the licence editor: "请双击选择项目" above a list of lookup
 // values. A double click reports the entry; the window closes itself when it loses activation.
 class PickerWindow : public QDialog

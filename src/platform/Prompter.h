@@ -52,14 +52,3 @@ public:
         return show({text, title, Icon::Question, Buttons::YesNo}, parent) == Answer::Yes;
     }
 };
-
-class QtPrompter : public Prompter
-{
-public:
-    Answer show(const Message &message, QWidget *parent) override;
-    QString openFileName(QWidget *parent, const QString &caption, const QString &folder,
-                         const QString &filter) override;
-    bool choosePrinter(QPrinter &printer, QWidget *parent) override;
-    std::optional<QFont> chooseFont(const QFont &initial, QWidget *parent) override;
-    int runDialog(QDialog &dialog) override;
-};

@@ -32,8 +32,9 @@ public:
     }
     void atTenths(int x, int y, const QString &text) { m_items.append({x, y, m_font, m_size, text}); }
 
-    void date(const QDate &date, const char *year, const char *month, const char *day, const char *top)
+    void date(const QDateTime &dateTime, const char *year, const char *month, const char *day, const char *top)
     {
+        const QDate date = dateTime.date();
         at(year, top, QString::number(date.year()));
         at(month, top, twoDigits(date.month()));
         at(day, top, twoDigits(date.day()));
@@ -50,8 +51,8 @@ private:
 
 } // namespace
 
-QList<PrintItem> certificateItems(const PrintScheme &scheme, const CertificateValues &values,
-                                  const QString &reminderNote)
+QList<PrintItem> certificateItems(const PrintScheme &scheme, const LicenceRecord &values,
+                                  const QString &issuingAuthority, const QString &reminderNote)
 {
     ItemWriter w(scheme);
     w.setFont(scheme.numberFont, scheme.numberSize);
@@ -83,7 +84,7 @@ QList<PrintItem> certificateItems(const PrintScheme &scheme, const CertificateVa
     w.at("范围备注左边", "范围备注顶边", secondReminder, n + 1);
 
     w.setSize(scheme.bodySize);
-    w.at("发证机关左边", "发证机关顶边", values.issuingAuthority);
+    w.at("发证机关左边", "发证机关顶边", issuingAuthority);
     if (values.issueKind != QStringLiteral("新发") && values.issueKind != QStringLiteral("延续"))
         w.at("发证备注左边", "发证时间顶边", values.issueKind);
 
@@ -94,7 +95,7 @@ QList<PrintItem> certificateItems(const PrintScheme &scheme, const CertificateVa
     return w.items();
 }
 
-QList<PrintItem> duplicateItems(const PrintScheme &layout, bool overlay, const CertificateValues &values,
+QList<PrintItem> duplicateItems(const PrintScheme &layout, bool overlay, const LicenceRecord &values,
                                 const QStringList &nameLines)
 {
     ItemWriter w(layout);
@@ -122,10 +123,11 @@ QList<PrintItem> duplicateItems(const PrintScheme &layout, bool overlay, const C
         w.at("范围备注左边", "范围备注顶边", pieces.at(k), static_cast<int>(k));
 
     w.setFont(layout.dateFont, layout.dateSize);
-    const QString year = chineseDigits(QString::number(values.issueDate.year()));
+    const QDate issued = values.issueDate.date();
+    const QString year = chineseDigits(QString::number(issued.year()));
     w.at("发证年左边", "发证时间顶边", year.right(2));
-    w.at("发证月左边", "发证时间顶边", chineseNumber(values.issueDate.month()));
-    w.at("发证日左边", "发证时间顶边", chineseNumber(values.issueDate.day()));
+    w.at("发证月左边", "发证时间顶边", chineseNumber(issued.month()));
+    w.at("发证日左边", "发证时间顶边", chineseNumber(issued.day()));
     // On the duplicate 发证备注左边 is the top of the start-date line and 起止时间顶边 that of the end date.
     w.date(values.startDate, "起始年左边", "起始月左边", "起始日左边", "发证备注左边");
     w.date(values.endDate, "终止年左边", "终止月左边", "终止日左边", "起止时间顶边");

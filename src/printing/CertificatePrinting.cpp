@@ -3,13 +3,13 @@
 #include <QDateTime>
 #include <QPrinter>
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/CertificatePainter.h"
 #include "platform/Prompter.h"
 #include "printing/CertificateLayout.h"
 #include "printing/NameSplitWindow.h"
-#include "register/RegisterController.h"
-#include "store/OperationLog.h"
+#include "store/Acceptance.h"
+#include "store/LicenceStore.h"
 
 namespace {
 
@@ -28,31 +28,30 @@ void printOnPaper(AppContext &context, const QList<PrintItem> &items, QPageSize:
 
 } // namespace
 
-void printCertificate(AppContext &context, RegisterController &register_, const CertificateValues &values,
-                      QWidget *parent, const std::function<void()> &reloadAcceptanceNumbers)
+void printCertificate(AppContext &context, const LicenceRecord &licence, const QString &issuingAuthority,
+                      QWidget *parent, const std::function<void()> &refreshRegister,
+                      const std::function<void()> &reloadAcceptanceNumbers)
 {
     AppState &state = context.state;
-    state.issuingAuthority = values.issuingAuthority;
-    printOnPaper(context, certificateItems(state.currentPrintScheme, values, state.reminderNote), QPageSize::A3,
-                 parent);
+    state.issuingAuthority = issuingAuthority;
+    printOnPaper(context, certificateItems(state.currentPrintScheme, licence, issuingAuthority, state.reminderNote),
+                 QPageSize::A3, parent);
 
-    if (values.issueKind == QStringLiteral("补发")) {
-        if (context.database.executeStatement(
-                    QStringLiteral("update 发证数据 set 发证日期=?,发证备注=? where 许可证号=?"),
-                    {QDateTime(values.issueDate, QTime(0, 0)), values.issueKind, values.licenceNumber}))
-            register_.refreshRegister();
+    // A failed update is silent: only the refresh or the reload that would follow it is left out.
+    if (licence.issueKind == QStringLiteral("补发")) {
+        if (updateLicence(context.database, licence, {LicenceColumn::IssueDate, LicenceColumn::IssueKind})
+            && refreshRegister)
+            refreshRegister();
     }
-    if (context.database.executeStatement(QStringLiteral("update 受理信息 set 办结标志='已办结' where 受理编号=?"),
-                                          {values.acceptanceNumber})
-        && reloadAcceptanceNumbers)
+    if (finishAcceptance(context.database, licence.acceptanceNumber) && reloadAcceptanceNumbers)
         reloadAcceptanceNumbers();
-    writeLog(context, QStringLiteral("打印了“") + values.licenceNumber + QStringLiteral("”许可证"));
+    writeLog(context, QStringLiteral("打印了“") + licence.licenceNumber + QStringLiteral("”许可证"));
 }
 
-void printDuplicate(AppContext &context, const CertificateValues &values, QWidget *parent)
+void printDuplicate(AppContext &context, const LicenceRecord &licence, const QString &issuingAuthority, QWidget *parent)
 {
     AppState &state = context.state;
-    state.nameSplitUnitName = values.unitName;
+    state.nameSplitUnitName = licence.unitName;
     {
         NameSplitWindow window(context, parent);
         context.prompter.runDialog(window);
@@ -60,10 +59,10 @@ void printDuplicate(AppContext &context, const CertificateValues &values, QWidge
     if (state.nameSplitLines.isEmpty())
         return;
 
-    loadPrintSchemeRow(context.mainRecordset, QStringLiteral("副本参数"), state.duplicateLayout);
-    state.issuingAuthority = values.issuingAuthority;
+    loadPrintSchemeRow(context.database, QStringLiteral("副本参数"), state.duplicateLayout);
+    state.issuingAuthority = issuingAuthority;
     printOnPaper(context,
-                 duplicateItems(state.duplicateLayout, state.currentPrintScheme.overlay, values, state.nameSplitLines),
+                 duplicateItems(state.duplicateLayout, state.currentPrintScheme.overlay, licence, state.nameSplitLines),
                  QPageSize::A4, parent);
-    writeLog(context, QStringLiteral("打印了“") + values.licenceNumber + QStringLiteral("”许可证的副本证"));
+    writeLog(context, QStringLiteral("打印了“") + licence.licenceNumber + QStringLiteral("”许可证的副本证"));
 }

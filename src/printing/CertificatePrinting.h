@@ -2,16 +2,19 @@
 
 #include <functional>
 
-#include "printing/CertificateValues.h"
+#include <QString>
 
 class AppContext;
-class RegisterController;
 class QWidget;
+struct LicenceRecord;
 
-// "打印许可证": prints the original with the current scheme, then records a reissue, closes the acceptance
+// "打印许可证": prints the original of the licence as the editor shows it, with the current scheme and the
+// editor's issuing authority, then records a reissue (calling refreshRegister when it did), closes the acceptance
 // record (calling reloadAcceptanceNumbers when it did) and logs the print.
-void printCertificate(AppContext &context, RegisterController &register_, const CertificateValues &values,
-                      QWidget *parent, const std::function<void()> &reloadAcceptanceNumbers);
+void printCertificate(AppContext &context, const LicenceRecord &licence, const QString &issuingAuthority,
+                      QWidget *parent, const std::function<void()> &refreshRegister,
+                      const std::function<void()> &reloadAcceptanceNumbers);
 
 // "打印副本": asks for the unit-name lines, prints the duplicate with "副本参数" and logs it.
-void printDuplicate(AppContext &context, const CertificateValues &values, QWidget *parent);
+void printDuplicate(AppContext &context, const LicenceRecord &licence, const QString &issuingAuthority,
+                    QWidget *parent);

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 NameSplitWindow::NameSplitWindow(AppContext &context, QWidget *parent)
     : QDialog(parent)

@@ -1,8 +1,6 @@
 #include "printing/PrintSchemes.h"
 
-#include <QStringList>
-
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/Prompter.h"
 #include "printing/PrintSettingsWindow.h"
 #include "store/Schema.h"
@@ -10,7 +8,7 @@
 void loadPrintScheme(AppContext &context)
 {
     AppState &state = context.state;
-    if (loadPrintSchemeRow(context.mainRecordset, state.printSchemeName, state.currentPrintScheme))
+    if (loadPrintSchemeRow(context.database, state.printSchemeName, state.currentPrintScheme))
         state.printSchemeName = state.currentPrintScheme.name;
 }
 
@@ -31,21 +29,4 @@ std::optional<PrintScheme> schemeWithPositions(const PrintScheme &scheme, const 
         result.setPosition(column, millimetres);
     }
     return result;
-}
-
-int updatePrintScheme(LicenceDatabase &database, const PrintScheme &scheme)
-{
-    QStringList assignments = {QStringLiteral("编号字体=?"), QStringLiteral("是否套打=?"), QStringLiteral("编号字号=?"),
-                               QStringLiteral("正文字体=?"), QStringLiteral("正文字号=?"), QStringLiteral("日期字体=?"),
-                               QStringLiteral("日期字号=?")};
-    QVariantList values = {scheme.numberFont, scheme.overlay,  scheme.numberSize, scheme.bodyFont,
-                           scheme.bodySize,   scheme.dateFont, scheme.dateSize};
-    for (const QString &column : printPositionColumns()) {
-        assignments << column + QStringLiteral("=?");
-        values << scheme.position(column);
-    }
-    values << scheme.name;
-    return database.executeStatement(QStringLiteral("UPDATE 打印设置 SET ") + assignments.join(QLatin1Char(','))
-                                             + QStringLiteral(" WHERE 保存方案 =?"),
-                                     values);
 }

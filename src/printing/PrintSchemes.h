@@ -5,10 +5,9 @@
 #include <QMap>
 #include <QString>
 
-#include "printing/PrintScheme.h"
+#include "store/PrintScheme.h"
 
 class AppContext;
-class LicenceDatabase;
 class QWidget;
 
 // Loads the scheme named printSchemeName into currentPrintScheme; no row leaves the previous values.
@@ -20,6 +19,3 @@ void openPrintSettings(AppContext &context, QWidget *parent);
 // The scheme with its positions taken from box texts keyed by column name; nothing when a box does not hold a
 // whole number of millimetres.
 std::optional<PrintScheme> schemeWithPositions(const PrintScheme &scheme, const QMap<QString, QString> &boxes);
-
-// Writes the fonts, the overlay switch and every position of the scheme into its row of 打印设置; 1 or 0.
-int updatePrintScheme(LicenceDatabase &database, const PrintScheme &scheme);

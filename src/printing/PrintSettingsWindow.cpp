@@ -11,12 +11,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/CertificatePainter.h"
 #include "platform/Prompter.h"
 #include "printing/CertificateLayout.h"
 #include "printing/PrintSchemes.h"
-#include "store/OperationLog.h"
 #include "store/Schema.h"
 #include "store/Settings.h"
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QMap>
 
-#include "printing/PrintScheme.h"
+#include "store/PrintScheme.h"
 
 class AppContext;
 class QCheckBox;

@@ -6,15 +6,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/Grid.h"
 #include "platform/Prompter.h"
 #include "register/Paging.h"
 #include "register/QueryPanel.h"
-#include "store/OperationLog.h"
+#include "register/RegisterRow.h"
+#include "store/Recordset.h"
 #include "store/Settings.h"
-#include "store/Texts.h"
 
 namespace {
 
@@ -26,12 +26,6 @@ const QStringList kHeaders
            QStringLiteral("所属区域"),   QStringLiteral("经济性质"),     QStringLiteral("营业面积"),
            QStringLiteral("受理编号")};
 const QList<int> kWidths = {40, 200, 220, 150, 280, 90, 320, 100, 100, 70, 100, 100, 80, 100, 80, 80};
-
-bool isArchiveOrExpired(const QString &view)
-{
-    return view == QStringLiteral("过期") || view == QStringLiteral("延续") || view == QStringLiteral("变更")
-           || view == QStringLiteral("注销");
-}
 
 } // namespace
 
@@ -51,12 +45,13 @@ RegisterController::RegisterController(AppContext &context, Grid *grid, QueryPan
     connect(m_panel->queryButton, &QPushButton::clicked, this, &RegisterController::runQuery);
     connect(m_panel->expiredButton, &QPushButton::clicked, this, &RegisterController::showExpired);
     connect(m_panel->renewalArchiveButton, &QPushButton::clicked, this,
-            [this] { showArchive(QStringLiteral("延续")); });
-    connect(m_panel->changeArchiveButton, &QPushButton::clicked, this, [this] { showArchive(QStringLiteral("变更")); });
+            [this] { showArchive(RegisterView::RenewalArchive); });
+    connect(m_panel->changeArchiveButton, &QPushButton::clicked, this,
+            [this] { showArchive(RegisterView::ChangeArchive); });
     connect(m_panel->cancellationArchiveButton, &QPushButton::clicked, this,
-            [this] { showArchive(QStringLiteral("注销")); });
+            [this] { showArchive(RegisterView::CancellationArchive); });
     connect(m_grid, &Grid::dataRowDoubleClicked, this, [this](int) {
-        if (!isArchiveOrExpired(m_context.state.registerView))
+        if (!showsArchiveOrExpired(m_context.state.registerView))
             emit editRequested();
     });
 }
@@ -120,7 +115,7 @@ void RegisterController::refreshRegister()
         return;
     }
 
-    Recordset &rs = m_context.mainRecordset;
+    Recordset rs(m_context.database);
     rs.openQuery(statement->sql, statement->values);
     state.resultRows = rs.recordCount();
     const PageLayout page = computePage(state.resultRows, state.rowsPerPage, state.currentPage);
@@ -134,9 +129,14 @@ void RegisterController::refreshRegister()
     int gridRow = 1;
     int number = page.firstNumber;
     for (int i = 0; i < page.rowsOnPage && !rs.atEnd(); ++i) {
+        const LicenceRecord licence = LicenceRecord::fromRow(rs);
         // A cancelled licence takes no grid row, but it counts toward the page.
-        if (rs.readText(QStringLiteral("发证备注")) != QStringLiteral("注销"))
-            writeRow(gridRow++, number++);
+        if (licence.issueKind != QStringLiteral("注销")) {
+            const QStringList cells = registerRowTexts(licence, number++);
+            for (int column = 0; column < cells.size(); ++column)
+                m_grid->setCell(gridRow, column, cells.at(column));
+            ++gridRow;
+        }
         rs.moveNext();
     }
     rs.closeQuery();
@@ -145,35 +145,6 @@ void RegisterController::refreshRegister()
         for (int column = 0; column < kHeaders.size(); ++column)
             m_grid->setCell(row, column, QString());
     }
-}
-
-void RegisterController::writeRow(int gridRow, int number)
-{
-    Recordset &rs = m_context.mainRecordset;
-    const auto day = [&](const char *column) {
-        return DateText(rs.readDateTime(QString::fromUtf8(column)).date());
-    };
-    const QString area = rs.isNull(QStringLiteral("营业面积"))
-                                 ? QString()
-                                 : NumberText(roundHalfAway(rs.readReal(QStringLiteral("营业面积")), 2));
-    const QStringList cells = {QString::number(number),
-                               rs.readText(QStringLiteral("单位名称")),
-                               rs.readText(QStringLiteral("许可证号")),
-                               rs.readText(QStringLiteral("法定人")),
-                               rs.readText(QStringLiteral("单位地址")),
-                               rs.readText(QStringLiteral("许可类别")),
-                               rs.readText(QStringLiteral("范围备注")),
-                               rs.readText(QStringLiteral("联系电话")),
-                               day("发证日期"),
-                               rs.readText(QStringLiteral("发证备注")),
-                               day("起始时间"),
-                               day("终止时间"),
-                               rs.readText(QStringLiteral("所属区域")),
-                               rs.readText(QStringLiteral("单位性质")),
-                               area,
-                               rs.readText(QStringLiteral("受理编号"))};
-    for (int column = 0; column < cells.size(); ++column)
-        m_grid->setCell(gridRow, column, cells.at(column));
 }
 
 void RegisterController::nextPage()
@@ -222,7 +193,7 @@ void RegisterController::refreshData()
         m_panel->rowsPerPageEdit->setText(QString::number(state.rowsPerPage));
         return;
     }
-    state.registerView.clear();
+    state.registerView = RegisterView::Normal;
     state.rowsPerPage = rows;
     m_context.settings.write(settingsKeys::otherSection, settingsKeys::rowsPerPage, typed);
     refreshRegister();
@@ -230,7 +201,7 @@ void RegisterController::refreshData()
 
 void RegisterController::runQuery()
 {
-    m_context.state.registerView = QStringLiteral("查询");
+    m_context.state.registerView = RegisterView::Query;
     clearGrid();
     const QueryCriteria c = criteria();
     QString refusal;
@@ -243,23 +214,40 @@ void RegisterController::runQuery()
 
 void RegisterController::showExpired()
 {
-    m_context.state.registerView = QStringLiteral("过期");
+    m_context.state.registerView = RegisterView::Expired;
     clearGrid();
     refreshRegister();
     writeLog(m_context, QStringLiteral("查询并显示过期失效数据"));
 }
 
-void RegisterController::showArchive(const QString &view)
+void RegisterController::showArchive(RegisterView view)
 {
     AppState &state = m_context.state;
     state.currentPage = 1;
     state.registerView = view;
     clearGrid();
     refreshRegister();
-    if (view == QStringLiteral("延续"))
+    switch (view) {
+    case RegisterView::RenewalArchive:
         writeLog(m_context, QStringLiteral("查询并显示了延续许可的数据"));
-    else if (view == QStringLiteral("变更"))
+        break;
+    case RegisterView::ChangeArchive:
         writeLog(m_context, QStringLiteral("查询并显示了变更前的许可数据"));
-    else
+        break;
+    case RegisterView::CancellationArchive:
         writeLog(m_context, QStringLiteral("查询并显示了以前注销的许可数据"));
+        break;
+    case RegisterView::Normal:
+    case RegisterView::Query:
+    case RegisterView::Expired:
+        break;
+    }
+}
+
+RegisterRefresh RegisterController::refresher()
+{
+    return {[this] { refreshRegister(); },
+            [this] {
+                clearGrid();
+            }};
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "context/RegisterRefresh.h"
 #include "register/RegisterQuery.h"
 
 class AppContext;
@@ -38,15 +39,17 @@ public:
     void refreshData();
     void runQuery();
     void showExpired();
-    void showArchive(const QString &view);
+    // One of the three archive views.
+    void showArchive(RegisterView view);
+
+    // The refresh that windows changing licences are handed.
+    RegisterRefresh refresher();
 
 signals:
     // A double click on the register asked for the licence editor.
     void editRequested();
 
 private:
-    void writeRow(int gridRow, int number);
-
     AppContext &m_context;
     Grid *m_grid;
     QueryPanel *m_panel;

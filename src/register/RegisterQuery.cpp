@@ -40,21 +40,24 @@ QString likePattern(const QString &text)
     return pattern;
 }
 
-std::optional<Statement> registerStatement(const QString &view, const QueryCriteria &c, const QDate &today,
+std::optional<Statement> registerStatement(RegisterView view, const QueryCriteria &c, const QDate &today,
                                            QString *refusal)
 {
-    if (view == QStringLiteral("过期")) {
+    switch (view) {
+    case RegisterView::Normal:
+        return Statement{kNormalRegisterSql, {}};
+    case RegisterView::Expired:
         // A licence whose validity ends today counts as expired here.
         return Statement{QStringLiteral("select * from 发证数据 where 终止时间 <=?") + kInForce, {dayStart(today)}};
-    }
-    if (view == QStringLiteral("延续"))
+    case RegisterView::RenewalArchive:
         return Statement{QStringLiteral("select * from 延续备份 order by 许可证号 asc"), {}};
-    if (view == QStringLiteral("变更"))
+    case RegisterView::ChangeArchive:
         return Statement{QStringLiteral("select * from 变更备份 order by 许可证号 asc"), {}};
-    if (view == QStringLiteral("注销"))
+    case RegisterView::CancellationArchive:
         return Statement{QStringLiteral("select * from 注销存档 order by 许可证号 asc"), {}};
-    if (view != QStringLiteral("查询"))
-        return Statement{kNormalRegisterSql, {}};
+    case RegisterView::Query:
+        break;
+    }
 
     using Field = QueryCriteria::Field;
     switch (c.field) {

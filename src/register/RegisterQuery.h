@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "context/Modes.h"
+
 // A statement with its bound values.
 struct Statement
 {
@@ -40,10 +42,9 @@ struct QueryCriteria
 // blank turned into "%", so that "东 街" finds 东街 and 东大街.
 QString likePattern(const QString &text);
 
-// The statement for a register view: "" (the normal register), "查询", "过期", "延续", "变更" or "注销". For
-// "查询" the criteria decide; when they cannot give a statement, refusal receives the message for the user and the
-// result is empty.
-std::optional<Statement> registerStatement(const QString &view, const QueryCriteria &criteria, const QDate &today,
+// The statement for a register view. For the query view the criteria decide; when they cannot give a statement,
+// refusal receives the message for the user and the result is empty.
+std::optional<Statement> registerStatement(RegisterView view, const QueryCriteria &criteria, const QDate &today,
                                            QString *refusal);
 
 // The operation-log text of a query, or an empty text when the query writes none.

@@ -96,17 +96,35 @@ int LicenceDatabase::executeStatement(const QString &sql, const QVariantList &va
     return 1;
 }
 
+StoreResult LicenceDatabase::write(const QString &sql, const QVariantList &values)
+{
+    return executeStatement(sql, values) == 1 ? StoreResult::success() : StoreResult::failure(m_lastError);
+}
+
+bool LicenceDatabase::transactionStep(bool (QSqlDatabase::*step)())
+{
+    if (!isOpen()) {
+        m_lastError = QStringLiteral("database not open");
+        return false;
+    }
+    QSqlDatabase db = connection();
+    if ((db.*step)())
+        return true;
+    m_lastError = db.lastError().text();
+    return false;
+}
+
 bool LicenceDatabase::beginTransaction()
 {
-    return isOpen() && connection().transaction();
+    return transactionStep(&QSqlDatabase::transaction);
 }
 
 bool LicenceDatabase::commitTransaction()
 {
-    return isOpen() && connection().commit();
+    return transactionStep(&QSqlDatabase::commit);
 }
 
 bool LicenceDatabase::rollbackTransaction()
 {
-    return isOpen() && connection().rollback();
+    return transactionStep(&QSqlDatabase::rollback);
 }

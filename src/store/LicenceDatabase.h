@@ -6,6 +6,17 @@
 
 class Prompter;
 
+// What a write reports: whether the engine carried it out, and the engine's message when it did not.
+struct StoreResult
+{
+    bool ok = false;
+    QString message;
+
+    static StoreResult success() { return {true, {}}; }
+    static StoreResult failure(const QString &message) { return {false, message}; }
+    explicit operator bool() const { return ok; }
+};
+
 // The one shared connection to the office's database. Statements carry their values as bound parameters,
 // never pasted into the SQL text.
 class LicenceDatabase
@@ -24,6 +35,10 @@ public:
 
     // 1 when the engine carried the statement out, 0 otherwise; no message.
     int executeStatement(const QString &sql, const QVariantList &values = {});
+    // The same, with the engine's message on failure.
+    StoreResult write(const QString &sql, const QVariantList &values = {});
+    // A failed begin, commit or rollback leaves the engine's message in lastError(). Multi-statement writes use
+    // Transaction rather than these.
     bool beginTransaction();
     bool commitTransaction();
     bool rollbackTransaction();
@@ -38,6 +53,7 @@ public:
 
 private:
     friend class Recordset;
+    bool transactionStep(bool (QSqlDatabase::*step)());
     void setLastError(const QString &error) { m_lastError = error; }
 
     Prompter *m_prompter;

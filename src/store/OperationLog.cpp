@@ -1,11 +1,10 @@
 #include "store/OperationLog.h"
 
-#include "app/AppContext.h"
-#include "platform/Clock.h"
+#include "store/LicenceDatabase.h"
 
-void writeLog(AppContext &context, const QString &behaviour)
+void writeLog(LicenceDatabase &database, const QDateTime &time, const QString &operatorName, const QString &behaviour)
 {
     // Values are bound, so a quote in a search text or a name no longer loses the row.
-    context.database.executeStatement(QStringLiteral("insert into [历史记录](时间,登录人,行为记录) VALUES (?,?,?)"),
-                                      {context.clock.now(), context.state.operatorName, behaviour});
+    database.executeStatement(QStringLiteral("insert into [历史记录](时间,登录人,行为记录) VALUES (?,?,?)"),
+                              {time, operatorName, behaviour});
 }

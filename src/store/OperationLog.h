@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
-class AppContext;
+class LicenceDatabase;
 
-// Appends one row to 历史记录: the clock's time, the logged-in operator and what was done. Silent on failure.
-void writeLog(AppContext &context, const QString &behaviour);
+// Appends one row to 历史记录: the time, the operator and what was done. Silent on failure.
+void writeLog(LicenceDatabase &database, const QDateTime &time, const QString &operatorName, const QString &behaviour);

@@ -8,6 +8,7 @@
 #include <QTemporaryFile>
 
 #include "store/LicenceDatabase.h"
+#include "store/LicenceRecord.h"
 #include "store/Texts.h"
 
 namespace {
@@ -21,13 +22,27 @@ QString dateColumn(const QString &name)
                      .arg(name);
 }
 
+// The fifteen licence columns in their order; 发证数据 keeps each number once.
 QString licenceTable(const QString &table, bool unique)
 {
-    return QStringLiteral("CREATE TABLE %1 (单位名称 TEXT, 许可证号 TEXT%2, 法定人 TEXT, 单位地址 TEXT, "
-                          "许可类别 TEXT, 范围备注 TEXT, 联系电话 TEXT, %3, 发证备注 TEXT, %4, %5, 所属区域 TEXT, "
-                          "单位性质 TEXT, 营业面积 REAL, 受理编号 TEXT) STRICT")
-            .arg(table, unique ? QStringLiteral(" NOT NULL UNIQUE") : QString(), dateColumn(QStringLiteral("发证日期")),
-                 dateColumn(QStringLiteral("起始时间")), dateColumn(QStringLiteral("终止时间")));
+    QStringList columns;
+    for (LicenceColumn column : licenceColumns()) {
+        const QString &name = columnName(column);
+        switch (columnKind(column)) {
+        case ColumnKind::Text:
+            columns << name + QStringLiteral(" TEXT")
+                               + (unique && column == LicenceColumn::LicenceNumber ? QStringLiteral(" NOT NULL UNIQUE")
+                                                                                   : QString());
+            break;
+        case ColumnKind::DateTime:
+            columns << dateColumn(name);
+            break;
+        case ColumnKind::Real:
+            columns << name + QStringLiteral(" REAL");
+            break;
+        }
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2) STRICT").arg(table, columns.join(QStringLiteral(", ")));
 }
 
 struct SchemeRow
@@ -140,17 +155,6 @@ bool insertReferenceRows(QSqlQuery &q, const QDate &today, QString *error)
 }
 
 } // namespace
-
-const QStringList &licenceColumns()
-{
-    static const QStringList columns
-            = {QStringLiteral("单位名称"), QStringLiteral("许可证号"), QStringLiteral("法定人"),
-               QStringLiteral("单位地址"), QStringLiteral("许可类别"), QStringLiteral("范围备注"),
-               QStringLiteral("联系电话"), QStringLiteral("发证日期"), QStringLiteral("发证备注"),
-               QStringLiteral("起始时间"), QStringLiteral("终止时间"), QStringLiteral("所属区域"),
-               QStringLiteral("单位性质"), QStringLiteral("营业面积"), QStringLiteral("受理编号")};
-    return columns;
-}
 
 const QStringList &printPositionColumns()
 {

@@ -7,9 +7,6 @@
 // The fifteen tables of the office's database, the reference rows of a new database, and the test that tells
 // a database of this program from any other file.
 
-// The fifteen columns of a licence, in the order shared by 发证数据 and its three archives.
-const QStringList &licenceColumns();
-
 enum class DatabaseFileKind {
     Missing,      // no file: a first start creates it
     Ours,         // an SQLite database of this program

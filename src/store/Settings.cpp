@@ -1,7 +1,5 @@
 #include "store/Settings.h"
 
-#include "app/AppContext.h"
-#include "app/AppState.h"
 #include "platform/Ini.h"
 
 using namespace settingsKeys;
@@ -14,7 +12,7 @@ int rowsPerPageFrom(const QString &text)
     return ok && rows > 0 ? rows : 22;
 }
 
-void loadSettings(Ini &settings, AppState &state)
+void loadSettings(Ini &settings, GeneralSettings &state)
 {
     if (!settings.exists()) {
         settings.write(printSection, savedScheme, QStringLiteral("方案一"));
@@ -40,9 +38,4 @@ void loadSettings(Ini &settings, AppState &state)
     state.annualReviewFlag = settings.read(otherSection, annualReview);
     state.rowsPerPage = rowsPerPageFrom(settings.read(otherSection, rowsPerPage));
     state.shortcutFlag = settings.read(otherSection, shortcut);
-}
-
-void loadSettings(AppContext &context)
-{
-    loadSettings(context.settings, context.state);
 }

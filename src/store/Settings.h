@@ -2,8 +2,6 @@
 
 #include <QString>
 
-class AppContext;
-struct AppState;
 class Ini;
 
 // Sections and keys of cyfw.ini.
@@ -24,9 +22,23 @@ inline const QString shortcut = QStringLiteral("显示快捷");
 inline const QString yes = QStringLiteral("是");
 } // namespace settingsKeys
 
-// Copies the general settings into the state. A missing file is created holding only the scheme "方案一".
-void loadSettings(Ini &settings, AppState &state);
-void loadSettings(AppContext &context);
+// The general settings of cyfw.ini, as the program holds them while it runs.
+struct GeneralSettings
+{
+    QString printSchemeName;
+    QString fixedNumberFlag;
+    QString fixedStartNumber;
+    QString reminderNoteFlag;
+    QString reminderNote;
+    QString expiryReminderFlag;
+    QString annualReviewFlag;
+    QString shortcutFlag;
+    QString initialisedFlag; // 使用状态/是否初始化
+    int rowsPerPage = 22;
+};
+
+// Copies the general settings from the file. A missing file is created holding only the scheme "方案一".
+void loadSettings(Ini &settings, GeneralSettings &state);
 
 // The rows per page as the settings give them: a text that is not a whole number from 1 up gives 22.
 int rowsPerPageFrom(const QString &text);

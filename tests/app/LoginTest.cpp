@@ -5,8 +5,9 @@
 
 #include "app/FirstStartWindow.h"
 #include "app/LoginWindow.h"
-#include "app/Startup.h"
+#include "context/Startup.h"
 #include "store/Operators.h"
+#include "store/Recordset.h"
 #include "support/VeskaroTest.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_F(LoginTest, TwoWrongPasswordsThenTheRightOneLogIn)
     EXPECT_EQ(QStringLiteral("某县食品药品监督管理局"), context->state.issuingAuthority);
     EXPECT_EQ(QStringLiteral("123456"), context->state.regionCode);
     EXPECT_EQ(QStringLiteral("登录系统"), logTexts().constLast());
-    Recordset &rs = context->mainRecordset;
+    Recordset rs(context->database);
     rs.openQuery(QStringLiteral("select * from 历史记录"));
     EXPECT_EQ(QStringLiteral("李四"), rs.readText(QStringLiteral("登录人")));
     EXPECT_EQ(clock.now(), rs.readDateTime(QStringLiteral("时间")));

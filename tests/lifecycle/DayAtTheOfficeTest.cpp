@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EditorFixture.h"
+#include "support/EditorFixture.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "store/Settings.h"
@@ -37,7 +37,7 @@ protected:
         grid->clearSelection();
         grid->selectRow(row - 1);
     }
-    void editInDialog(const QString &expectedMode, const std::function<void(LicenceEditorWindow &)> &drive)
+    void editInDialog(EditorMode expectedMode, const std::function<void(LicenceEditorWindow &)> &drive)
     {
         prompter.expectDialog<LicenceEditorWindow>([this, expectedMode, drive](LicenceEditorWindow &w) {
             EXPECT_EQ(expectedMode, context->state.editorMode);
@@ -70,7 +70,7 @@ TEST_F(DayAtTheOfficeTest, IssuesModifiesRenewsChangesAndCancels)
     const QString second = QStringLiteral("某餐证字（2026）123456000002号");
 
     // 1 and 2: a licence from the acceptance record, then "继续录入" and a second one.
-    editInDialog(QStringLiteral("新发"), [&](LicenceEditorWindow &w) {
+    editInDialog(EditorMode::New, [&](LicenceEditorWindow &w) {
         EXPECT_EQ(first, edit(w, QStringLiteral("许可证号"))->text());
         QLineEdit *acceptance = edit(w, QStringLiteral("受理号"));
         QTest::mouseDClick(acceptance, Qt::LeftButton);
@@ -115,7 +115,7 @@ TEST_F(DayAtTheOfficeTest, IssuesModifiesRenewsChangesAndCancels)
 
     // 3: modify the first.
     selectRegisterRow(1);
-    editInDialog(QStringLiteral("修改"), [&](LicenceEditorWindow &w) {
+    editInDialog(EditorMode::Modify, [&](LicenceEditorWindow &w) {
         EXPECT_EQ(QStringLiteral("王五"), edit(w, QStringLiteral("法定人"))->text());
         edit(w, QStringLiteral("单位地址"))->setText(QStringLiteral("城关镇东街10号"));
         prompter.expectMessage(QStringLiteral("保存成功"));
@@ -129,7 +129,7 @@ TEST_F(DayAtTheOfficeTest, IssuesModifiesRenewsChangesAndCancels)
     const auto renew = [&](const QDate &day, QAction *entry) {
         clock.set(QDateTime(day, QTime(10, 0)));
         selectRegisterRow(1);
-        editInDialog(QStringLiteral("延续"), [&](LicenceEditorWindow &w) {
+        editInDialog(EditorMode::Renew, [&](LicenceEditorWindow &w) {
             EXPECT_EQ(day, date(w, QStringLiteral("起始时间"))->date());
             prompter.expectMessage(QStringLiteral("延续数据保存成功"));
             save(w);
@@ -149,7 +149,7 @@ TEST_F(DayAtTheOfficeTest, IssuesModifiesRenewsChangesAndCancels)
 
     // 5: change its name.
     selectRegisterRow(1);
-    editInDialog(QStringLiteral("变更"), [&](LicenceEditorWindow &w) {
+    editInDialog(EditorMode::Change, [&](LicenceEditorWindow &w) {
         edit(w, QStringLiteral("单位名称"))->setText(QStringLiteral("东街大饭店"));
         prompter.expectMessage(QStringLiteral("保存成功"));
         save(w);
@@ -163,7 +163,7 @@ TEST_F(DayAtTheOfficeTest, IssuesModifiesRenewsChangesAndCancels)
     main->queryPanel()->unitNameRadio->setChecked(true);
     clock.set(QDateTime(QDate(2028, 6, 1), QTime(11, 0)));
     selectRegisterRow(1);
-    editInDialog(QStringLiteral("注销"), [&](LicenceEditorWindow &w) {
+    editInDialog(EditorMode::Cancel, [&](LicenceEditorWindow &w) {
         prompter.expectQuestion(QStringLiteral("该单位即将被注销，请确认！"), false, QStringLiteral("重要提示"));
         save(w);
         EXPECT_EQ(0, countRows(QStringLiteral("注销存档")));
@@ -178,7 +178,7 @@ TEST_F(DayAtTheOfficeTest, IssuesModifiesRenewsChangesAndCancels)
     EXPECT_EQ(QStringLiteral("注销|新发"), stored(QStringLiteral("发证数据"), QStringLiteral("发证备注")));
     EXPECT_EQ(QStringLiteral("2028-06-01 00:00:00|2026-03-05 00:00:00"),
               stored(QStringLiteral("发证数据"), QStringLiteral("发证日期")));
-    EXPECT_EQ(QStringLiteral("查询"), context->state.registerView);
+    EXPECT_EQ(RegisterView::Query, context->state.registerView);
     EXPECT_EQ(second, grid->cell(1, 2));
     EXPECT_EQ(QString(), grid->cell(2, 2));
 

@@ -14,19 +14,6 @@ TEST(ValidityEnd, IsTheTermLaterLessOneDay)
         EXPECT_EQ(end, validityEnd(start, years)) << start.toString(Qt::ISODate).toStdString() << " + " << years;
 }
 
-TEST(ParseDateText, ReadsTheRegistersDates)
-{
-    const std::pair<const char *, QDate> cases[] = {{"2014年3月5日", QDate(2014, 3, 5)},
-                                                    {"2020年12月31日", QDate(2020, 12, 31)},
-                                                    {"1899年12月30日", QDate(1899, 12, 30)},
-                                                    {"2014年3月5日9时5分7秒", QDate(2014, 3, 5)},
-                                                    {"", QDate()},
-                                                    {"2014-3-5", QDate()},
-                                                    {"2014年2月30日", QDate()}};
-    for (const auto &[text, date] : cases)
-        EXPECT_EQ(date, parseDateText(QString::fromUtf8(text))) << text;
-}
-
 struct DateCheckCase
 {
     const char *name;

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "EditorFixture.h"
+#include "support/EditorFixture.h"
 #include "lifecycle/PickerWindow.h"
 #include "store/Settings.h"
 
@@ -15,7 +15,7 @@ namespace {
 struct ModeCase
 {
     const char *name;
-    const char *mode;
+    EditorMode mode;
     const char *saveText;
     bool saveEnabled;
     bool printEnabled;
@@ -37,7 +37,7 @@ TEST_P(ModeTest, ArrangesTheWindow)
 {
     const ModeCase &c = GetParam();
     showOneLicence();
-    auto w = editorIn(QString::fromUtf8(c.mode));
+    auto w = editorIn(c.mode);
     EXPECT_EQ(QString::fromUtf8(c.saveText), button(*w, QStringLiteral("保存"))->text());
     EXPECT_EQ(c.saveEnabled, button(*w, QStringLiteral("保存"))->isEnabled());
     EXPECT_EQ(c.printEnabled, button(*w, QStringLiteral("打印许可证"))->isEnabled());
@@ -48,12 +48,12 @@ TEST_P(ModeTest, ArrangesTheWindow)
     EXPECT_EQ(c.datesEnabled, date(*w, QStringLiteral("起始时间"))->isEnabled());
     EXPECT_EQ(c.unitNameEnabled, edit(*w, QStringLiteral("单位名称"))->isEnabled());
     EXPECT_EQ(c.acceptanceShown, !edit(*w, QStringLiteral("受理号"))->isHidden());
-    EXPECT_EQ(QStringLiteral("新发") == c.mode, !button(*w, QStringLiteral("查询"))->isHidden());
+    EXPECT_EQ(c.mode == EditorMode::New, !button(*w, QStringLiteral("查询"))->isHidden());
     EXPECT_EQ(c.issue, date(*w, QStringLiteral("发证日期"))->date());
     EXPECT_EQ(c.start, date(*w, QStringLiteral("起始时间"))->date());
     EXPECT_EQ(c.end, date(*w, QStringLiteral("终止时间"))->date());
     EXPECT_EQ(QStringLiteral("某县食品药品监督管理局"), edit(*w, QStringLiteral("发证机关"))->text());
-    if (QStringLiteral("新发") == c.mode) {
+    if (c.mode == EditorMode::New) {
         EXPECT_EQ(QStringLiteral("某餐证字（2026）123456000002号"), edit(*w, QStringLiteral("许可证号"))->text());
         EXPECT_EQ(QStringLiteral("*"), edit(*w, QStringLiteral("所属区域"))->text());
     } else {
@@ -71,20 +71,20 @@ const QDate kIssued(2025, 3, 5);
 const QDate kEnds(2028, 3, 4);
 
 INSTANTIATE_TEST_SUITE_P(Modes, ModeTest,
-                         ::testing::Values(ModeCase{"Issue", "新发", "新证保存", true, false, "新发", false, true, true,
-                                                    true, kToday, kToday, QDate(2029, 3, 4)},
-                                           ModeCase{"Modify", "修改", "修改保存", true, false, "新发", true, true, true,
-                                                    true, kIssued, kIssued, kEnds},
-                                           ModeCase{"Renew", "延续", "延续保存", true, false, "延续", false, true,
-                                                    false, true, kToday, kToday, QDate(2029, 3, 4)},
-                                           ModeCase{"Change", "变更", "变更保存", true, false, "变更", false, false,
-                                                    true, true, kToday, kIssued, kEnds},
-                                           ModeCase{"Cancel", "注销", "注销登记", true, false, "注销", false, true,
-                                                    true, false, kIssued, kIssued, kEnds},
-                                           ModeCase{"Reissue", "补发", "保存", false, true, "补发", false, false, false,
-                                                    true, kToday, kIssued, kEnds},
-                                           ModeCase{"Reprint", "重打", "保存", false, true, "新发", false, false, false,
-                                                    false, kIssued, kIssued, kEnds}),
+                         ::testing::Values(ModeCase{"Issue", EditorMode::New, "新证保存", true, false, "新发", false,
+                                                    true, true, true, kToday, kToday, QDate(2029, 3, 4)},
+                                           ModeCase{"Modify", EditorMode::Modify, "修改保存", true, false, "新发", true,
+                                                    true, true, true, kIssued, kIssued, kEnds},
+                                           ModeCase{"Renew", EditorMode::Renew, "延续保存", true, false, "延续", false,
+                                                    true, false, true, kToday, kToday, QDate(2029, 3, 4)},
+                                           ModeCase{"Change", EditorMode::Change, "变更保存", true, false, "变更",
+                                                    false, false, true, true, kToday, kIssued, kEnds},
+                                           ModeCase{"Cancel", EditorMode::Cancel, "注销登记", true, false, "注销",
+                                                    false, true, true, false, kIssued, kIssued, kEnds},
+                                           ModeCase{"Reissue", EditorMode::Reissue, "保存", false, true, "补发", false,
+                                                    false, false, true, kToday, kIssued, kEnds},
+                                           ModeCase{"Reprint", EditorMode::Reprint, "保存", false, true, "新发", false,
+                                                    false, false, false, kIssued, kIssued, kEnds}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(EditorTest, UnknownOrCancelledKindLoadsAsNewIssue)
@@ -92,17 +92,17 @@ TEST_F(EditorTest, UnknownOrCancelledKindLoadsAsNewIssue)
     showOneLicence();
     for (const QString &kind : {QStringLiteral("注销"), QStringLiteral("其他"), QString()}) {
         grid->setCell(1, 9, kind);
-        auto w = editorIn(QStringLiteral("修改"));
+        auto w = editorIn(EditorMode::Modify);
         EXPECT_EQ(0, issueKind(*w)->currentIndex()) << kind.toStdString();
     }
     grid->setCell(1, 9, QStringLiteral("补发"));
-    EXPECT_EQ(QStringLiteral("补发"), issueKind(*editorIn(QStringLiteral("修改")))->currentText());
+    EXPECT_EQ(QStringLiteral("补发"), issueKind(*editorIn(EditorMode::Modify))->currentText());
 }
 
 TEST_F(EditorTest, ChangingStartOrIssueDateRecomputesTheOthers)
 {
     context->state.validityYears = 4;
-    auto w = editorIn(QStringLiteral("新发"));
+    auto w = editorIn(EditorMode::New);
     const struct
     {
         const char *box;
@@ -131,7 +131,7 @@ TEST_F(EditorTest, AcceptanceDropListAndLookUpTakeTheApplicantOver)
                                             "values (?,?,'城关镇南街3号','王五','0123-1111111',?)"),
                              {QString::fromUtf8(number), QString::fromUtf8(applicant), QString::fromUtf8(state)}));
     }
-    auto w = editorIn(QStringLiteral("新发"));
+    auto w = editorIn(EditorMode::New);
     w->show();
     QLineEdit *box = edit(*w, QStringLiteral("受理号"));
     auto *list = w->findChild<QListWidget *>(QStringLiteral("列表框受理号"));
@@ -185,7 +185,7 @@ protected:
 
 TEST_F(PickerTest, ScopeNoteComposesAndStaysOpenUntilAnotherWindowIsActive)
 {
-    auto w = editorIn(QStringLiteral("新发"));
+    auto w = editorIn(EditorMode::New);
     w->show();
     QPointer<PickerWindow> picker = openNonModal(*w, QStringLiteral("范围备注"));
     ASSERT_TRUE(picker);
@@ -206,7 +206,7 @@ TEST_F(PickerTest, ScopeNoteComposesAndStaysOpenUntilAnotherWindowIsActive)
 TEST_F(PickerTest, LegalPersonAddsTheRoleAndListsEmptyValues)
 {
     ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("insert into 负责人(负责人) values ('')")));
-    auto w = editorIn(QStringLiteral("新发"));
+    auto w = editorIn(EditorMode::New);
     w->show();
     edit(*w, QStringLiteral("法定人"))->setText(QStringLiteral("李四"));
     QPointer<PickerWindow> picker = openNonModal(*w, QStringLiteral("法定人"));
@@ -224,7 +224,7 @@ TEST_F(PickerTest, LegalPersonAddsTheRoleAndListsEmptyValues)
 
 TEST_F(PickerTest, CategorySkipsEmptyValuesAndCloses)
 {
-    auto w = editorIn(QStringLiteral("新发"));
+    auto w = editorIn(EditorMode::New);
     w->show();
     QPointer<PickerWindow> picker = openNonModal(*w, QStringLiteral("许可类别"));
     ASSERT_TRUE(picker);
@@ -238,7 +238,7 @@ TEST_F(PickerTest, NatureAndRegionPickersAreModal)
 {
     ASSERT_EQ(1, context->database.executeStatement(QStringLiteral(
                          "insert into 所属区域(所属区域) values ('城关镇'),(''),('城关镇'),('新城乡')")));
-    auto w = editorIn(QStringLiteral("新发"));
+    auto w = editorIn(EditorMode::New);
     prompter.expectDialog<PickerWindow>([](PickerWindow &p) {
         EXPECT_EQ(QStringList({QStringLiteral("城关镇"), QStringLiteral("新城乡")}), entries(p));
         choose(p, QStringLiteral("新城乡"));

@@ -68,10 +68,9 @@ class ProposeLicenceNumberTest : public VeskaroTest
 TEST_F(ProposeLicenceNumberTest, CountsCancelledLicencesAndTakesTheClocksYear)
 {
     insertLicences(55);
-    TestLicence cancelled;
-    cancelled.单位名称 = QStringLiteral("已注销单位");
-    cancelled.许可证号 = QStringLiteral("某餐证字（2020）123456000999号");
-    cancelled.发证备注 = QStringLiteral("注销");
+    LicenceRecord cancelled
+            = testLicence(QStringLiteral("已注销单位"), QStringLiteral("某餐证字（2020）123456000999号"));
+    cancelled.issueKind = QStringLiteral("注销");
     insertLicence(cancelled);
     clock.set(QDateTime(QDate(2031, 1, 2), QTime(8, 0)));
 

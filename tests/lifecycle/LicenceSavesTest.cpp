@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "EditorFixture.h"
+#include "support/EditorFixture.h"
 #include "store/Settings.h"
 
 namespace {
@@ -35,7 +35,7 @@ protected:
 TEST_F(SaveTest, NewLicenceWithoutAreaAdvancesTheProposedSerial)
 {
     useStoredSerial(QStringLiteral("124"));
-    auto w = editorIn(QStringLiteral("新发"));
+    auto w = editorIn(EditorMode::New);
     ASSERT_EQ(QStringLiteral("某餐证字（2026）123456000124号"), edit(*w, QStringLiteral("许可证号"))->text());
     fillNewLicence(*w);
     const QString typed = QStringLiteral("某餐证字（2026）123456000900号");
@@ -51,7 +51,7 @@ TEST_F(SaveTest, NewLicenceWithoutAreaAdvancesTheProposedSerial)
     EXPECT_EQ(QStringList{QStringLiteral("登记并保存了") + typed + QStringLiteral("许可证")}, logTexts());
     EXPECT_EQ(typed, grid->cell(1, 2));
     EXPECT_EQ(QString(), grid->cell(1, 14));
-    EXPECT_EQ(QStringLiteral("修改"), context->state.editorMode);
+    EXPECT_EQ(EditorMode::Modify, context->state.editorMode);
     EXPECT_FALSE(button(*w, QStringLiteral("保存"))->isEnabled());
     EXPECT_TRUE(button(*w, QStringLiteral("打印许可证"))->isEnabled());
     EXPECT_TRUE(button(*w, QStringLiteral("打印副本"))->isEnabled());
@@ -65,12 +65,12 @@ TEST_F(SaveTest, NewLicenceWithoutAreaAdvancesTheProposedSerial)
     EXPECT_EQ(QStringLiteral("某县食品药品监督管理局"), edit(*w, QStringLiteral("发证机关"))->text());
     EXPECT_TRUE(button(*w, QStringLiteral("保存"))->isEnabled());
     EXPECT_FALSE(button(*w, QStringLiteral("继续录入"))->isEnabled());
-    EXPECT_EQ(QStringLiteral("新发"), context->state.editorMode);
+    EXPECT_EQ(EditorMode::New, context->state.editorMode);
 }
 
 TEST_F(SaveTest, AreaThatIsNotANumberIsRefusedAndNothingIsWritten)
 {
-    auto w = editorIn(QStringLiteral("新发"));
+    auto w = editorIn(EditorMode::New);
     fillNewLicence(*w);
     edit(*w, QStringLiteral("营业面积"))->setText(QStringLiteral("约80"));
     prompter.expectMessage(QStringLiteral("“营业面积”只能填写数字（或不填），请核实"), Prompter::Answer::Ok,
@@ -92,7 +92,7 @@ TEST_F(SaveTest, TermQuestionAnsweredNoWritesNothing)
     context->state.validityYears = 4;
     showOneLicence();
     const QString number = grid->cell(1, 2);
-    auto w = editorIn(QStringLiteral("修改"));
+    auto w = editorIn(EditorMode::Modify);
     date(*w, QStringLiteral("起始时间"))->setDate(QDate(2016, 1, 1));
     edit(*w, QStringLiteral("单位名称"))->setText(QStringLiteral("东街大饭店"));
     prompter.expectQuestion(QStringLiteral("许可证有效期与设定的不一致，确认保存吗？"), false, Prompter::tipTitle());
@@ -113,7 +113,7 @@ TEST_F(SaveTest, ModifyRefusesAChangedLicenceUntilADateIsPickedAgain)
 {
     showOneLicence();
     grid->setCell(1, 8, QStringLiteral("2026年1月10日"));
-    auto w = editorIn(QStringLiteral("修改"));
+    auto w = editorIn(EditorMode::Modify);
     prompter.expectMessage(QStringLiteral("发证日期与生效日期不一致"), Prompter::Answer::Ok, Prompter::tipTitle());
     save(*w);
     date(*w, QStringLiteral("起始时间"))->setDate(QDate(2026, 1, 10));
@@ -126,7 +126,7 @@ TEST_F(SaveTest, ModifyRefusesAChangedLicenceUntilADateIsPickedAgain)
 TEST_F(SaveTest, ModifyOfANumberNoLicenceHasIsRefused)
 {
     showOneLicence();
-    auto w = editorIn(QStringLiteral("修改"));
+    auto w = editorIn(EditorMode::Modify);
     edit(*w, QStringLiteral("许可证号"))->setText(QStringLiteral("某餐证字（2025）123456000777号"));
     edit(*w, QStringLiteral("单位名称"))->setText(QStringLiteral("别的名称"));
     prompter.expectMessage(QStringLiteral("没有许可证号为“某餐证字（2025）123456000777号”的许可证，请核实许可证编号"));
@@ -139,7 +139,7 @@ TEST_F(SaveTest, ModifyOfANumberNoLicenceHasIsRefused)
 TEST_F(SaveTest, ModifyToCancelledHidesTheLicenceWithoutArchive)
 {
     showOneLicence();
-    auto w = editorIn(QStringLiteral("修改"));
+    auto w = editorIn(EditorMode::Modify);
     issueKind(*w)->setCurrentText(QStringLiteral("注销"));
     prompter.expectMessage(QStringLiteral("保存成功"));
     save(*w);
@@ -152,7 +152,7 @@ TEST_F(SaveTest, ModifyToCancelledHidesTheLicenceWithoutArchive)
 struct FailedUpdateCase
 {
     const char *name;
-    const char *mode;
+    EditorMode mode;
     const char *archive;
 };
 
@@ -168,8 +168,8 @@ TEST_P(FailedUpdateTest, LeavesNoArchiveRow)
     const QString number = grid->cell(1, 2);
     ASSERT_EQ(1, context->database.executeStatement(QStringLiteral(
                          "CREATE TRIGGER refuse BEFORE UPDATE ON 发证数据 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    auto w = editorIn(QString::fromUtf8(c.mode));
-    if (QStringLiteral("注销") == c.mode)
+    auto w = editorIn(c.mode);
+    if (c.mode == EditorMode::Cancel)
         prompter.expectQuestion(QStringLiteral("该单位即将被注销，请确认！"), true, QStringLiteral("重要提示"));
     prompter.expectMessage(QStringLiteral("不小心就失败了"), Prompter::Answer::Ok, Prompter::tipTitle());
     save(*w);
@@ -180,15 +180,15 @@ TEST_P(FailedUpdateTest, LeavesNoArchiveRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FailedUpdateTest,
-                         ::testing::Values(FailedUpdateCase{"Renewal", "延续", "延续备份"},
-                                           FailedUpdateCase{"Change", "变更", "变更备份"},
-                                           FailedUpdateCase{"Cancellation", "注销", "注销存档"}),
+                         ::testing::Values(FailedUpdateCase{"Renewal", EditorMode::Renew, "延续备份"},
+                                           FailedUpdateCase{"Change", EditorMode::Change, "变更备份"},
+                                           FailedUpdateCase{"Cancellation", EditorMode::Cancel, "注销存档"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SaveTest, RenewalWithAnEditedTermAnsweredNoWritesNoArchiveCopy)
 {
     showOneLicence();
-    auto w = editorIn(QStringLiteral("延续"));
+    auto w = editorIn(EditorMode::Renew);
     date(*w, QStringLiteral("终止时间"))->setDate(QDate(2027, 3, 4));
     prompter.expectQuestion(QStringLiteral("许可证有效期与设定的不一致，确认保存吗？"), false);
     save(*w);
@@ -198,7 +198,7 @@ TEST_F(SaveTest, RenewalWithAnEditedTermAnsweredNoWritesNoArchiveCopy)
 TEST_F(SaveTest, CancellationAnsweredNoWritesNothing)
 {
     showOneLicence();
-    auto w = editorIn(QStringLiteral("注销"));
+    auto w = editorIn(EditorMode::Cancel);
     prompter.expectQuestion(QStringLiteral("该单位即将被注销，请确认！"), false, QStringLiteral("重要提示"));
     save(*w);
     EXPECT_EQ(0, countRows(QStringLiteral("注销存档")));

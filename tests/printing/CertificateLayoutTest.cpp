@@ -31,7 +31,7 @@ QStringList textsAtColumn(const QList<PrintItem> &items, int x, int fromY)
 TEST(CertificateItems, WholeNumberPageIsTheFullListInOrder)
 {
     const PrintScheme s = distinctScheme(false);
-    const CertificateValues v = sampleValues();
+    const LicenceRecord v = sampleLicence();
     const QString hei = s.numberFont, song = s.bodyFont, kai = s.dateFont;
     const QList<PrintItem> expected = {
             item(s, "许可证号左边", "许可证号顶边", hei, 18, v.licenceNumber),
@@ -42,7 +42,7 @@ TEST(CertificateItems, WholeNumberPageIsTheFullListInOrder)
             item(s, "范围备注左边", "范围备注顶边", song, 15, v.scopeNote),
             item(s, "范围备注左边", "范围备注顶边", song, 11, QStringLiteral("凭此证经营"), 1),
             item(s, "范围备注左边", "范围备注顶边", song, 11, QStringLiteral("请妥善保管"), 2),
-            item(s, "发证机关左边", "发证机关顶边", song, 15, v.issuingAuthority),
+            item(s, "发证机关左边", "发证机关顶边", song, 15, sampleAuthority()),
             item(s, "发证年左边", "发证时间顶边", kai, 13, QStringLiteral("2015")),
             item(s, "发证月左边", "发证时间顶边", kai, 13, QStringLiteral("03")),
             item(s, "发证日左边", "发证时间顶边", kai, 13, QStringLiteral("05")),
@@ -53,7 +53,7 @@ TEST(CertificateItems, WholeNumberPageIsTheFullListInOrder)
             item(s, "终止月左边", "起止时间顶边", kai, 13, QStringLiteral("03")),
             item(s, "终止日左边", "起止时间顶边", kai, 13, QStringLiteral("04")),
     };
-    EXPECT_EQ(expected, certificateItems(s, v, QStringLiteral("凭此证经营；请妥善保管")));
+    EXPECT_EQ(expected, certificateItems(s, v, sampleAuthority(), QStringLiteral("凭此证经营；请妥善保管")));
 }
 
 struct NoteCase
@@ -71,9 +71,9 @@ class OriginalScopeNote : public ::testing::TestWithParam<NoteCase>
 TEST_P(OriginalScopeNote, CutsIntoPiecesOf66Bytes)
 {
     const PrintScheme s = distinctScheme(false);
-    CertificateValues v = sampleValues();
+    LicenceRecord v = sampleLicence();
     v.scopeNote = GetParam().note;
-    const QList<PrintItem> items = certificateItems(s, v, QStringLiteral("第一行；第二行"));
+    const QList<PrintItem> items = certificateItems(s, v, sampleAuthority(), QStringLiteral("第一行；第二行"));
     const QStringList expected = GetParam().pieces + QStringList{QStringLiteral("第一行"), QStringLiteral("第二行")};
     ASSERT_EQ(expected, textsAtColumn(items, at(s, "范围备注左边"), at(s, "范围备注顶边")));
     for (qsizetype k = 0; k < expected.size(); ++k) {
@@ -104,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CertificateItems, ReminderLinesFollowATwoPieceNoteBy18And27Millimetres)
 {
     const PrintScheme s = distinctScheme(false);
-    CertificateValues v = sampleValues();
+    LicenceRecord v = sampleLicence();
     v.scopeNote = chineseText(33); // 66 bytes: one full piece and an empty one
-    const QList<PrintItem> items = certificateItems(s, v, QStringLiteral("甲；乙"));
+    const QList<PrintItem> items = certificateItems(s, v, sampleAuthority(), QStringLiteral("甲；乙"));
     const QList<PrintItem> first = itemsAt(items, at(s, "范围备注左边"), at(s, "范围备注顶边") + 180);
     const QList<PrintItem> second = itemsAt(items, at(s, "范围备注左边"), at(s, "范围备注顶边") + 270);
     ASSERT_EQ(1, first.size());
@@ -123,7 +123,7 @@ TEST(CertificateItems, ReminderNoteSplitsAtItsFirstSemicolon)
             = {{"一；二；三", "一", "二；三"}, {"没有分号", "", "没有分号"}, {"", "", ""}, {"；后", "", "后"}};
     const PrintScheme s = distinctScheme(false);
     for (const auto &[note, first, second] : cases) {
-        const QList<PrintItem> items = certificateItems(s, sampleValues(), QString::fromUtf8(note));
+        const QList<PrintItem> items = certificateItems(s, sampleLicence(), sampleAuthority(), QString::fromUtf8(note));
         const QStringList texts = textsAtColumn(items, at(s, "范围备注左边"), at(s, "范围备注顶边") + 90);
         EXPECT_EQ((QStringList{QString::fromUtf8(first), QString::fromUtf8(second)}), texts) << note;
     }
@@ -134,10 +134,10 @@ TEST(CertificateItems, KindOfIssueIsPrintedExceptForNewAndRenewed)
     const std::pair<const char *, bool> cases[] = {{"新发", false}, {"延续", false}, {"变更", true}, {"补发", true}};
     const PrintScheme s = distinctScheme(false);
     for (const auto &[kind, printed] : cases) {
-        CertificateValues v = sampleValues();
+        LicenceRecord v = sampleLicence();
         v.issueKind = QString::fromUtf8(kind);
         const QList<PrintItem> there
-                = itemsAt(certificateItems(s, v, {}), at(s, "发证备注左边"), at(s, "发证时间顶边"));
+                = itemsAt(certificateItems(s, v, sampleAuthority(), {}), at(s, "发证备注左边"), at(s, "发证时间顶边"));
         if (printed) {
             ASSERT_EQ(1, there.size()) << kind;
             EXPECT_EQ(v.issueKind, there.first().text);
@@ -151,7 +151,7 @@ TEST(CertificateItems, KindOfIssueIsPrintedExceptForNewAndRenewed)
 TEST(CertificateItems, OverlayPrintsTheNumberInThreePieces)
 {
     const PrintScheme s = distinctScheme(true);
-    const QList<PrintItem> items = certificateItems(s, sampleValues(), {});
+    const QList<PrintItem> items = certificateItems(s, sampleLicence(), sampleAuthority(), {});
     const QList<PrintItem> expected = {
             item(s, "许可证号左边", "许可证号顶边", s.numberFont, 18, QStringLiteral("某")),
             item(s, "许可证号左边1", "许可证号顶边", s.numberFont, 18, QStringLiteral("2015")),

@@ -38,7 +38,7 @@ protected:
     void useScheme(const QString &name)
     {
         context->state.printSchemeName = name;
-        ASSERT_TRUE(loadPrintSchemeRow(context->mainRecordset, name, context->state.currentPrintScheme));
+        ASSERT_TRUE(loadPrintSchemeRow(context->database, name, context->state.currentPrintScheme));
     }
 
     void insertAcceptance(const QString &number)
@@ -47,13 +47,15 @@ protected:
                              QStringLiteral("insert into 受理信息(受理编号,办结标志) values (?,'未办结')"), {number}));
     }
 
-    void print(const CertificateValues &values)
+    void print(const LicenceRecord &values, const QString &authority = sampleAuthority())
     {
-        printCertificate(*context, *controller, values, window.get(), [this] { ++m_reloads; });
+        printCertificate(
+                *context, values, authority, window.get(), [this] { controller->refreshRegister(); },
+                [this] { ++m_reloads; });
     }
 
     // The duplicate with NameSplitWindow answered by "确定" after typing the second line.
-    void printDuplicateWithLines(const CertificateValues &values, const QString &firstLine, const QString &secondLine,
+    void printDuplicateWithLines(const LicenceRecord &values, const QString &firstLine, const QString &secondLine,
                                  const QString &pdf = QString())
     {
         prompter.expectDialog<NameSplitWindow>([&](NameSplitWindow &window) {
@@ -62,7 +64,7 @@ protected:
             QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("确定")), Qt::LeftButton);
         });
         prompter.expectPrinter(!pdf.isEmpty(), pdf.isEmpty() ? std::function<void(QPrinter &)>() : toPdf(pdf));
-        printDuplicate(*context, values, window.get());
+        printDuplicate(*context, values, sampleAuthority(), window.get());
     }
 
     void expectPrintedWhereItemsSay(const QString &pdf, const QList<PrintItem> &items)
@@ -98,7 +100,7 @@ TEST_F(CertificatePrintTest, OriginalPrintsEveryItemAtItsSchemePositionOnA3)
         SCOPED_TRACE(scheme.toStdString());
         useScheme(scheme);
         context->state.reminderNote = QStringLiteral("请悬挂于经营场所醒目位置；有效期届满前三十日申请延续");
-        CertificateValues values = sampleValues();
+        LicenceRecord values = sampleLicence();
         values.issueKind = QStringLiteral("变更");
         values.scopeNote = QStringLiteral("热食类食品制售，含凉菜，不含裱花蛋糕，不含生食海产品，") + chineseText(30);
         const QString pdf = pdfPath(scheme);
@@ -110,8 +112,8 @@ TEST_F(CertificatePrintTest, OriginalPrintsEveryItemAtItsSchemePositionOnA3)
         EXPECT_EQ(QPageLayout::Landscape, prompter.printerLayouts.first().orientation());
         prompter.printerLayouts.clear();
         EXPECT_EQ(QStringLiteral("1191 x 842 pts (A3)"), pdfPageSize(pdf));
-        expectPrintedWhereItemsSay(
-                pdf, certificateItems(context->state.currentPrintScheme, values, context->state.reminderNote));
+        expectPrintedWhereItemsSay(pdf, certificateItems(context->state.currentPrintScheme, values, sampleAuthority(),
+                                                         context->state.reminderNote));
     }
 }
 
@@ -121,10 +123,10 @@ TEST_F(CertificatePrintTest, DuplicatePrintsEveryItemOfItsOwnLayoutOnA4)
     for (const QString &scheme : {QStringLiteral("方案一"), QStringLiteral("正本参数")}) {
         SCOPED_TRACE(scheme.toStdString());
         useScheme(scheme);
-        CertificateValues values = sampleValues();
+        LicenceRecord values = sampleLicence();
         values.address = chineseText(14) + QStringLiteral("88号");
         values.scopeNote = chineseText(40);
-        values.issueDate = QDate(2020, 10, 31);
+        values.issueDate = QDateTime(QDate(2020, 10, 31), QTime(0, 0));
         const QString pdf = pdfPath(QStringLiteral("副本") + scheme);
         printDuplicateWithLines(values, QStringLiteral("某县城关镇"), QStringLiteral("好味道餐馆"), pdf);
 
@@ -134,7 +136,7 @@ TEST_F(CertificatePrintTest, DuplicatePrintsEveryItemOfItsOwnLayoutOnA4)
         prompter.printerLayouts.clear();
         EXPECT_EQ(QStringLiteral("842 x 595 pts (A4)"), pdfPageSize(pdf));
         PrintScheme layout;
-        ASSERT_TRUE(loadPrintSchemeRow(context->mainRecordset, QStringLiteral("副本参数"), layout));
+        ASSERT_TRUE(loadPrintSchemeRow(context->database, QStringLiteral("副本参数"), layout));
         const QList<PrintItem> items = duplicateItems(layout, context->state.currentPrintScheme.overlay, values,
                                                       {QStringLiteral("某县城关镇"), QStringLiteral("好味道餐馆")});
         EXPECT_EQ(context->state.currentPrintScheme.overlay, items.first().text == QStringLiteral("123456"));
@@ -145,7 +147,7 @@ TEST_F(CertificatePrintTest, DuplicatePrintsEveryItemOfItsOwnLayoutOnA4)
 
 TEST_F(CertificatePrintTest, DuplicateReadsItsLayoutAfreshAtEveryPress)
 {
-    CertificateValues values = sampleValues();
+    LicenceRecord values = sampleLicence();
     for (int top : {40, 55}) {
         ASSERT_EQ(1, context->database.executeStatement(
                              QStringLiteral("update 打印设置 set 许可证号顶边=? where 保存方案='副本参数'"), {top}));
@@ -175,12 +177,12 @@ TEST_F(CertificatePrintTest, NameSplitWindowDeclinedPrintsAndLogsNothing)
         SCOPED_TRACE(name);
         prompter.expectDialog<NameSplitWindow>([&](NameSplitWindow &window) {
             EXPECT_EQ(QStringLiteral("单位名称打印分行设计"), window.windowTitle());
-            EXPECT_EQ(sampleValues().unitName, window.findChild<QLineEdit *>(QStringLiteral("编辑框一行"))->text());
+            EXPECT_EQ(sampleLicence().unitName, window.findChild<QLineEdit *>(QStringLiteral("编辑框一行"))->text());
             EXPECT_TRUE(window.findChild<QLineEdit *>(QStringLiteral("编辑框二行"))->text().isEmpty());
             window.findChild<QLineEdit *>(QStringLiteral("编辑框二行"))->setText(QStringLiteral("改过"));
             decline(window);
         });
-        printDuplicate(*context, sampleValues(), window.get());
+        printDuplicate(*context, sampleLicence(), sampleAuthority(), window.get());
         EXPECT_TRUE(context->state.nameSplitLines.isEmpty());
     }
     EXPECT_TRUE(prompter.printerLayouts.isEmpty());
@@ -204,22 +206,21 @@ class AfterPrint : public CertificatePrintTest, public ::testing::WithParamInter
 // when the printer dialog is cancelled.
 TEST_P(AfterPrint, UpdatesRecordsAndLogs)
 {
-    TestLicence licence;
-    licence.许可证号 = sampleValues().licenceNumber;
-    licence.单位名称 = sampleValues().unitName;
-    licence.发证备注 = QString::fromUtf8(GetParam().storedKind);
-    licence.发证日期 = QDateTime(QDate(2024, 6, 1), QTime(0, 0));
+    LicenceRecord licence = testLicence();
+    licence.licenceNumber = sampleLicence().licenceNumber;
+    licence.unitName = sampleLicence().unitName;
+    licence.issueKind = QString::fromUtf8(GetParam().storedKind);
+    licence.issueDate = QDateTime(QDate(2024, 6, 1), QTime(0, 0));
     insertLicence(licence);
     insertAcceptance(QStringLiteral("2015001"));
     insertAcceptance(QStringLiteral("2015002"));
 
-    CertificateValues values = sampleValues();
+    LicenceRecord values = sampleLicence();
     values.issueKind = QString::fromUtf8(GetParam().printedKind);
-    values.issueDate = QDate(2026, 3, 5);
-    values.issuingAuthority = QStringLiteral("某县市场监督管理局");
+    values.issueDate = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
     const QString pdf = pdfPath(QStringLiteral("after"));
     prompter.expectPrinter(GetParam().acceptPrinter, toPdf(pdf));
-    print(values);
+    print(values, QStringLiteral("某县市场监督管理局"));
 
     EXPECT_EQ(GetParam().acceptPrinter, QFileInfo::exists(pdf));
     EXPECT_EQ(QString::fromUtf8(GetParam().expectedKind), issueKindOf(values.licenceNumber));
@@ -242,12 +243,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, AfterPrint,
 TEST_F(CertificatePrintTest, OverlayNumberOfAnUnusualFormPrintsItsPieces)
 {
     useScheme(QStringLiteral("正本参数"));
-    CertificateValues values = sampleValues();
+    LicenceRecord values = sampleLicence();
     values.licenceNumber = QStringLiteral("（2015）1号");
     const QString pdf = pdfPath(QStringLiteral("unusual"));
     prompter.expectPrinter(true, toPdf(pdf));
     print(values);
-    expectPrintedWhereItemsSay(pdf, certificateItems(context->state.currentPrintScheme, values, {}));
+    expectPrintedWhereItemsSay(pdf, certificateItems(context->state.currentPrintScheme, values, sampleAuthority(), {}));
 }
 
 } // namespace

@@ -22,8 +22,8 @@ const QStringList kNameLines = {QStringLiteral("某县城关镇"), QStringLitera
 TEST(DuplicateItems, WholeNumberPageIsTheFullListInOrder)
 {
     const PrintScheme s = distinctScheme(true); // the layout's own switch is not used
-    CertificateValues v = sampleValues();
-    v.issueDate = QDate(2020, 10, 31);
+    LicenceRecord v = sampleLicence();
+    v.issueDate = QDateTime(QDate(2020, 10, 31), QTime(0, 0));
     const QString hei = s.numberFont, song = s.bodyFont, kai = s.dateFont;
     const QList<PrintItem> expected = {
             item(s, "许可证号左边", "许可证号顶边", hei, 18, v.licenceNumber),
@@ -51,7 +51,7 @@ TEST(DuplicateItems, WholeNumberPageIsTheFullListInOrder)
 TEST(DuplicateItems, OverlayPrintsRegionCodeYearDigitsAndSerial)
 {
     const PrintScheme s = distinctScheme(false);
-    const QList<PrintItem> items = duplicateItems(s, true, sampleValues(), kNameLines);
+    const QList<PrintItem> items = duplicateItems(s, true, sampleLicence(), kNameLines);
     const QList<PrintItem> expected = {
             item(s, "许可证号左边", "许可证号顶边", s.numberFont, 18, QStringLiteral("123456")),
             item(s, "许可证号左边1", "许可证号顶边", s.numberFont, 18, QStringLiteral("15")),
@@ -70,8 +70,8 @@ TEST(DuplicateItems, IssueDateInChineseNumerals)
     };
     const PrintScheme s = distinctScheme(false);
     for (const auto &[date, year, month, day] : cases) {
-        CertificateValues v = sampleValues();
-        v.issueDate = date;
+        LicenceRecord v = sampleLicence();
+        v.issueDate = QDateTime(date, QTime(0, 0));
         const QList<PrintItem> items = duplicateItems(s, false, v, kNameLines);
         auto textAt = [&](const char *left) {
             const QList<PrintItem> found = itemsAt(items, at(s, left), at(s, "发证时间顶边"));
@@ -97,7 +97,7 @@ class DuplicateAddress : public ::testing::TestWithParam<SplitCase>
 TEST_P(DuplicateAddress, FillsLineOneWhileItHoldsAtMost22Bytes)
 {
     const PrintScheme s = distinctScheme(false);
-    CertificateValues v = sampleValues();
+    LicenceRecord v = sampleLicence();
     v.address = GetParam().text;
     const QList<PrintItem> items = duplicateItems(s, false, v, kNameLines);
     const QList<PrintItem> first = itemsAt(items, at(s, "单位地址左边"), at(s, "单位地址顶边"));
@@ -130,7 +130,7 @@ class DuplicateScopeNote : public ::testing::TestWithParam<SplitCase>
 TEST_P(DuplicateScopeNote, CutsIntoPiecesOf24Bytes)
 {
     const PrintScheme s = distinctScheme(false);
-    CertificateValues v = sampleValues();
+    LicenceRecord v = sampleLicence();
     v.scopeNote = GetParam().text;
     const QList<PrintItem> items = duplicateItems(s, false, v, kNameLines);
     QStringList texts;
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DuplicateScopeNote,
 TEST(DuplicateItems, EmptySecondNameLinePrintsEmpty)
 {
     const PrintScheme s = distinctScheme(false);
-    const QList<PrintItem> items = duplicateItems(s, false, sampleValues(), {QStringLiteral("全名"), QString()});
+    const QList<PrintItem> items = duplicateItems(s, false, sampleLicence(), {QStringLiteral("全名"), QString()});
     const QList<PrintItem> second = itemsAt(items, at(s, "单位名称左边"), at(s, "单位名称顶边") + 90);
     ASSERT_EQ(1, second.size());
     EXPECT_TRUE(second.first().text.isEmpty());

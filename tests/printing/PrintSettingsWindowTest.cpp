@@ -50,7 +50,7 @@ protected:
     PrintScheme storedScheme(const QString &name)
     {
         PrintScheme scheme;
-        EXPECT_TRUE(loadPrintSchemeRow(context->mainRecordset, name, scheme));
+        EXPECT_TRUE(loadPrintSchemeRow(context->database, name, scheme));
         return scheme;
     }
 };

@@ -19,22 +19,22 @@ PrintScheme distinctScheme(bool overlay)
     return scheme;
 }
 
-CertificateValues sampleValues()
+LicenceRecord sampleLicence()
 {
-    CertificateValues v;
-    v.unitName = QStringLiteral("某县城关镇好味道餐馆");
-    v.licenceNumber = QStringLiteral("某餐证字（2015）123456000057号");
-    v.legalPerson = QStringLiteral("李四");
-    v.address = QStringLiteral("城关镇东街1号");
-    v.category = QStringLiteral("小型餐馆");
-    v.scopeNote = QStringLiteral("热食类食品制售");
-    v.issuingAuthority = QStringLiteral("某县食品药品监督管理局");
-    v.issueKind = QStringLiteral("新发");
-    v.issueDate = QDate(2015, 3, 5);
-    v.startDate = QDate(2015, 3, 5);
-    v.endDate = QDate(2018, 3, 4);
-    v.acceptanceNumber = QStringLiteral("2015001");
-    return v;
+    LicenceRecord l
+            = testLicence(QStringLiteral("某县城关镇好味道餐馆"), QStringLiteral("某餐证字（2015）123456000057号"));
+    l.legalPerson = QStringLiteral("李四");
+    l.scopeNote = QStringLiteral("热食类食品制售");
+    l.issueDate = QDateTime(QDate(2015, 3, 5), QTime(0, 0));
+    l.startDate = l.issueDate;
+    l.endDate = QDateTime(QDate(2018, 3, 4), QTime(0, 0));
+    l.acceptanceNumber = QStringLiteral("2015001");
+    return l;
+}
+
+QString sampleAuthority()
+{
+    return QStringLiteral("某县食品药品监督管理局");
 }
 
 QString chineseText(int count, int offset)

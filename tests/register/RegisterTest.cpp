@@ -94,22 +94,20 @@ TEST(Paging, ArithmeticOfTheLastPartialPage)
 
 TEST_F(RegisterTest, GridLayoutAndCellTexts)
 {
-    TestLicence l;
-    l.单位名称 = QStringLiteral("东街饭店");
-    l.许可证号 = QStringLiteral("某餐证字（2025）123456000001号");
-    l.营业面积 = 12.346;
-    l.起始时间 = QDateTime();
-    l.发证日期 = QDateTime(QDate(2025, 3, 5), QTime(14, 30));
+    LicenceRecord l = testLicence(QStringLiteral("东街饭店"), QStringLiteral("某餐证字（2025）123456000001号"));
+    l.businessArea = 12.346;
+    l.startDate = QDateTime();
+    l.issueDate = QDateTime(QDate(2025, 3, 5), QTime(14, 30));
     insertLicence(l);
-    TestLicence whole = l;
-    whole.单位名称 = QStringLiteral("西街饭店");
-    whole.许可证号 = QStringLiteral("某餐证字（2025）123456000002号");
-    whole.营业面积 = 80.0;
+    LicenceRecord whole = l;
+    whole.unitName = QStringLiteral("西街饭店");
+    whole.licenceNumber = QStringLiteral("某餐证字（2025）123456000002号");
+    whole.businessArea = 80.0;
     insertLicence(whole);
-    TestLicence none = l;
-    none.单位名称 = QStringLiteral("南街饭店");
-    none.许可证号 = QStringLiteral("某餐证字（2025）123456000003号");
-    none.营业面积 = QVariant();
+    LicenceRecord none = l;
+    none.unitName = QStringLiteral("南街饭店");
+    none.licenceNumber = QStringLiteral("某餐证字（2025）123456000003号");
+    none.businessArea = std::nullopt;
     insertLicence(none);
 
     controller->refreshRegister();
@@ -191,11 +189,9 @@ TEST_F(RegisterTest, TextCriteriaFindWhatTheyContain)
     const QStringList names = {QStringLiteral("东街饭店"), QStringLiteral("东大街餐馆"), QStringLiteral("西街小吃"),
                                QStringLiteral("老王's 面馆"), QStringLiteral("注销的店")};
     for (int i = 0; i < names.size(); ++i) {
-        TestLicence l;
-        l.单位名称 = names.at(i);
-        l.许可证号 = QStringLiteral("某餐证字（2025）12345600000%1号").arg(i + 1);
-        l.发证备注 = i == 4 ? QStringLiteral("注销") : QStringLiteral("新发");
-        l.单位地址 = i == 1 ? QStringLiteral("北环路8号") : QStringLiteral("城关镇东街1号");
+        LicenceRecord l = testLicence(names.at(i), QStringLiteral("某餐证字（2025）12345600000%1号").arg(i + 1));
+        l.issueKind = i == 4 ? QStringLiteral("注销") : QStringLiteral("新发");
+        l.address = i == 1 ? QStringLiteral("北环路8号") : QStringLiteral("城关镇东街1号");
         insertLicence(l);
     }
     struct Case
@@ -257,7 +253,7 @@ TEST_F(RegisterTest, TextCriteriaFindWhatTheyContain)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         query(c.radio, c.box, c.text);
-        EXPECT_EQ(QStringLiteral("查询"), context->state.registerView);
+        EXPECT_EQ(RegisterView::Query, context->state.registerView);
         EXPECT_EQ(c.expected, shownNames());
         EXPECT_EQ(c.log, logTexts().constLast());
     }
@@ -265,20 +261,18 @@ TEST_F(RegisterTest, TextCriteriaFindWhatTheyContain)
 
 TEST_F(RegisterTest, DateRangesUseWholeDays)
 {
-    TestLicence morning;
-    morning.单位名称 = QStringLiteral("早店");
-    morning.许可证号 = QStringLiteral("某餐证字（2014）123456000001号");
-    morning.发证日期 = QDateTime(QDate(2014, 3, 5), QTime(0, 0));
+    LicenceRecord morning = testLicence(QStringLiteral("早店"), QStringLiteral("某餐证字（2014）123456000001号"));
+    morning.issueDate = QDateTime(QDate(2014, 3, 5), QTime(0, 0));
     insertLicence(morning);
-    TestLicence evening = morning;
-    evening.单位名称 = QStringLiteral("晚店");
-    evening.许可证号 = QStringLiteral("某餐证字（2014）123456000002号");
-    evening.发证日期 = QDateTime(QDate(2014, 3, 5), QTime(23, 59, 59));
+    LicenceRecord evening = morning;
+    evening.unitName = QStringLiteral("晚店");
+    evening.licenceNumber = QStringLiteral("某餐证字（2014）123456000002号");
+    evening.issueDate = QDateTime(QDate(2014, 3, 5), QTime(23, 59, 59));
     insertLicence(evening);
-    TestLicence nextDay = morning;
-    nextDay.单位名称 = QStringLiteral("次日店");
-    nextDay.许可证号 = QStringLiteral("某餐证字（2014）123456000003号");
-    nextDay.发证日期 = QDateTime(QDate(2014, 3, 6), QTime(0, 0));
+    LicenceRecord nextDay = morning;
+    nextDay.unitName = QStringLiteral("次日店");
+    nextDay.licenceNumber = QStringLiteral("某餐证字（2014）123456000003号");
+    nextDay.issueDate = QDateTime(QDate(2014, 3, 6), QTime(0, 0));
     insertLicence(nextDay);
 
     panel->issueDateRadio->setChecked(true);
@@ -302,14 +296,12 @@ TEST_F(RegisterTest, DateRangesUseWholeDays)
 
 TEST_F(RegisterTest, AreaComparisonAndItsRefusals)
 {
-    const QList<std::pair<QString, QVariant>> shops
+    const QList<std::pair<QString, double>> shops
             = {{QStringLiteral("小店"), 40.0}, {QStringLiteral("中店"), 80.0}, {QStringLiteral("大店"), 200.5}};
     int n = 0;
     for (const auto &[name, area] : shops) {
-        TestLicence l;
-        l.单位名称 = name;
-        l.许可证号 = QStringLiteral("某餐证字（2025）12345600000%1号").arg(++n);
-        l.营业面积 = area;
+        LicenceRecord l = testLicence(name, QStringLiteral("某餐证字（2025）12345600000%1号").arg(++n));
+        l.businessArea = area;
         insertLicence(l);
     }
     panel->areaRadio->setChecked(true);
@@ -354,15 +346,13 @@ TEST_F(RegisterTest, ExpiredViewCountsTheLastDayAsExpired)
                                                    {QStringLiteral("明天到期"), today.addDays(1)}};
     int n = 0;
     for (const auto &[name, end] : ends) {
-        TestLicence l;
-        l.单位名称 = name;
-        l.许可证号 = QStringLiteral("某餐证字（2023）12345600000%1号").arg(++n);
-        l.终止时间 = QDateTime(end, QTime(0, 0));
+        LicenceRecord l = testLicence(name, QStringLiteral("某餐证字（2023）12345600000%1号").arg(++n));
+        l.endDate = QDateTime(end, QTime(0, 0));
         insertLicence(l);
     }
     context->state.currentPage = 4;
     controller->showExpired();
-    EXPECT_EQ(QStringLiteral("过期"), context->state.registerView);
+    EXPECT_EQ(RegisterView::Expired, context->state.registerView);
     EXPECT_EQ((QStringList{QStringLiteral("昨天到期"), QStringLiteral("今天到期")}), shownNames());
     EXPECT_EQ(QStringLiteral("查询并显示过期失效数据"), logTexts().constLast());
 }
@@ -373,18 +363,17 @@ TEST_F(RegisterTest, ArchiveViewsStartOnPageOneInNumberOrder)
     context->state.currentPage = 2;
     controller->refreshRegister();
     for (int i : {3, 1, 2}) {
-        TestLicence l;
-        l.单位名称 = QStringLiteral("旧%1").arg(i);
-        l.许可证号 = QStringLiteral("某餐证字（2020）12345600000%1号").arg(i);
-        l.发证备注 = QStringLiteral("延续");
+        LicenceRecord l
+                = testLicence(QStringLiteral("旧%1").arg(i), QStringLiteral("某餐证字（2020）12345600000%1号").arg(i));
+        l.issueKind = QStringLiteral("延续");
         insertLicence(l, QStringLiteral("延续备份"));
         insertLicence(l, QStringLiteral("变更备份"));
         insertLicence(l, QStringLiteral("注销存档"));
     }
-    const QList<std::tuple<QString, QString>> views
-            = {{QStringLiteral("延续"), QStringLiteral("查询并显示了延续许可的数据")},
-               {QStringLiteral("变更"), QStringLiteral("查询并显示了变更前的许可数据")},
-               {QStringLiteral("注销"), QStringLiteral("查询并显示了以前注销的许可数据")}};
+    const QList<std::tuple<RegisterView, QString>> views
+            = {{RegisterView::RenewalArchive, QStringLiteral("查询并显示了延续许可的数据")},
+               {RegisterView::ChangeArchive, QStringLiteral("查询并显示了变更前的许可数据")},
+               {RegisterView::CancellationArchive, QStringLiteral("查询并显示了以前注销的许可数据")}};
     for (const auto &[view, log] : views) {
         context->state.currentPage = 2;
         controller->showArchive(view);
@@ -397,7 +386,7 @@ TEST_F(RegisterTest, ArchiveViewsStartOnPageOneInNumberOrder)
     // "刷新数据" returns to the normal register.
     panel->rowsPerPageEdit->setText(QStringLiteral("22"));
     controller->refreshData();
-    EXPECT_TRUE(context->state.registerView.isEmpty());
+    EXPECT_EQ(RegisterView::Normal, context->state.registerView);
     EXPECT_EQ(22, shownNames().size());
 }
 
@@ -407,8 +396,9 @@ TEST_F(RegisterTest, DoubleClickAsksForTheEditorOnlyInTheRegisterAndQueries)
     controller->refreshRegister();
     int requests = 0;
     QObject::connect(controller, &RegisterController::editRequested, [&] { ++requests; });
-    for (const QString &view : {QString(), QStringLiteral("查询"), QStringLiteral("过期"), QStringLiteral("延续"),
-                                QStringLiteral("变更"), QStringLiteral("注销")}) {
+    for (RegisterView view :
+         {RegisterView::Normal, RegisterView::Query, RegisterView::Expired, RegisterView::RenewalArchive,
+          RegisterView::ChangeArchive, RegisterView::CancellationArchive}) {
         context->state.registerView = view;
         emit grid->cellDoubleClicked(0, 1);
     }

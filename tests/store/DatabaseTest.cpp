@@ -1,23 +1,22 @@
 #include "store/Schema.h"
 #include "store/Texts.h"
-#include "support/VeskaroTest.h"
+#include "store/Recordset.h"
+#include "support/DataTest.h"
 
 namespace {
 
-using DatabaseTest = VeskaroTest;
+using DatabaseTest = DataTest;
 
 TEST_F(DatabaseTest, NullAndMissingColumnsReadAsEmptyValues)
 {
-    TestLicence l;
-    l.单位名称 = QStringLiteral("空值饭店");
-    l.许可证号 = QStringLiteral("某餐证字（2025）123456000001号");
-    l.法定人 = QString();
-    l.起始时间 = QDateTime();
-    l.营业面积 = QVariant();
+    LicenceRecord l = testLicence(QStringLiteral("空值饭店"), QStringLiteral("某餐证字（2025）123456000001号"));
+    l.legalPerson = QString();
+    l.startDate = QDateTime();
+    l.businessArea = std::nullopt;
     insertLicence(l);
     ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("update 发证数据 set 法定人=NULL")));
 
-    Recordset &rs = context->mainRecordset;
+    Recordset rs(context->database);
     rs.openQuery(QStringLiteral("select * from 发证数据"));
     ASSERT_FALSE(rs.atEnd());
     EXPECT_EQ(QString(), rs.readText(QStringLiteral("法定人")));
@@ -46,7 +45,7 @@ TEST_F(DatabaseTest, NullAndMissingColumnsReadAsEmptyValues)
 TEST_F(DatabaseTest, CountAndPositionOnALargeResult)
 {
     insertLicences(5000);
-    Recordset &rs = context->mainRecordset;
+    Recordset rs(context->database);
     rs.openQuery(QStringLiteral("select * from 发证数据 where 发证备注<>? order by 许可证号 asc"),
                  {QStringLiteral("注销")});
     EXPECT_EQ(5000, rs.recordCount());
@@ -68,7 +67,7 @@ TEST_F(DatabaseTest, CountAndPositionOnALargeResult)
 TEST_F(DatabaseTest, OpeningAQueryReplacesTheResultItHeld)
 {
     insertLicences(2);
-    Recordset &rs = context->mainRecordset;
+    Recordset rs(context->database);
     rs.openQuery(QStringLiteral("select * from 发证数据"));
     rs.moveNext();
     rs.openQuery(QStringLiteral("select * from 发证类别"));
@@ -79,7 +78,7 @@ TEST_F(DatabaseTest, OpeningAQueryReplacesTheResultItHeld)
 TEST_F(DatabaseTest, ARefusedQueryShowsTheEnginesMessageAndIsEmpty)
 {
     prompter.expectMessageContaining(QStringLiteral("no such table"));
-    Recordset &rs = context->mainRecordset;
+    Recordset rs(context->database);
     EXPECT_FALSE(rs.openQuery(QStringLiteral("select * from 不存在的表")));
     EXPECT_TRUE(rs.atEnd());
     EXPECT_EQ(0, rs.recordCount());
@@ -104,9 +103,7 @@ TEST_F(DatabaseTest, StatementsReportOneOrZeroAndTransactionsRollBack)
 TEST_F(DatabaseTest, TheStoreRefusesValuesOfTheWrongKind)
 {
     // Strict tables refuse what Jet refused: a text in a number column, a malformed date, a duplicate number.
-    TestLicence l;
-    l.单位名称 = QStringLiteral("甲店");
-    l.许可证号 = QStringLiteral("某餐证字（2025）123456000001号");
+    LicenceRecord l = testLicence(QStringLiteral("甲店"), QStringLiteral("某餐证字（2025）123456000001号"));
     insertLicence(l);
     LicenceDatabase &db = context->database;
     EXPECT_EQ(0, db.executeStatement(QStringLiteral("update 发证数据 set 营业面积=?"), {QStringLiteral("八十")}));
@@ -114,26 +111,24 @@ TEST_F(DatabaseTest, TheStoreRefusesValuesOfTheWrongKind)
               db.executeStatement(QStringLiteral("update 发证数据 set 发证日期=?"), {QStringLiteral("2014年3月5日")}));
     EXPECT_EQ(0, db.executeStatement(QStringLiteral("update 打印设置 set 是否套打=?"), {2}));
     EXPECT_EQ(0, db.executeStatement(QStringLiteral("insert into 发证数据(单位名称,许可证号) values (?,?)"),
-                                     {QStringLiteral("乙店"), l.许可证号}));
+                                     {QStringLiteral("乙店"), l.licenceNumber}));
     EXPECT_EQ(1, db.executeStatement(QStringLiteral("update 发证数据 set 发证日期=?"),
                                      {QDateTime(QDate(2014, 3, 5), QTime(9, 5, 7))}));
-    Recordset &rs = context->mainRecordset;
+    Recordset rs(context->database);
     rs.openQuery(QStringLiteral("select 发证日期 from 发证数据"));
     EXPECT_EQ(QStringLiteral("2014-03-05 09:05:07"), rs.readText(QStringLiteral("发证日期")));
 }
 
 TEST_F(DatabaseTest, ArchivesTakePositionalCopiesOfALicence)
 {
-    TestLicence l;
-    l.单位名称 = QStringLiteral("甲店");
-    l.许可证号 = QStringLiteral("某餐证字（2025）123456000001号");
-    l.发证备注 = QStringLiteral("变更");
+    LicenceRecord l = testLicence(QStringLiteral("甲店"), QStringLiteral("某餐证字（2025）123456000001号"));
+    l.issueKind = QStringLiteral("变更");
     insertLicence(l);
     for (const QString &archive :
          {QStringLiteral("延续备份"), QStringLiteral("变更备份"), QStringLiteral("注销存档")}) {
         EXPECT_EQ(1, context->database.executeStatement(
                              QStringLiteral("insert into %1 select * from 发证数据 where 许可证号=?").arg(archive),
-                             {l.许可证号}));
+                             {l.licenceNumber}));
         EXPECT_EQ(1, countRows(archive, QStringLiteral("发证备注=? and 营业面积=80"), {QStringLiteral("变更")}));
     }
 }

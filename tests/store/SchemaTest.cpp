@@ -5,13 +5,14 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
-#include "app/Startup.h"
+#include "context/Startup.h"
 #include "store/Schema.h"
-#include "support/VeskaroTest.h"
+#include "store/Recordset.h"
+#include "support/DataTest.h"
 
 namespace {
 
-using SchemaTest = VeskaroTest;
+using SchemaTest = DataTest;
 
 TEST_F(SchemaTest, FirstStartCreatesTheTablesAndReferenceRows)
 {
@@ -21,7 +22,7 @@ TEST_F(SchemaTest, FirstStartCreatesTheTablesAndReferenceRows)
               QFile::permissions(paths.databaseFile()) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser));
     EXPECT_EQ(DatabaseFileKind::Ours, inspectDatabaseFile(paths.databaseFile()));
 
-    Recordset &rs = context->mainRecordset;
+    Recordset rs(context->database);
     rs.openQuery(QStringLiteral("select name from sqlite_master where type='table' order by name"));
     QStringList tables;
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
@@ -59,7 +60,7 @@ TEST_F(SchemaTest, EverySchemeFitsItsForm)
     for (const QString &name :
          {QStringLiteral("方案一"), QStringLiteral("正本参数"), QStringLiteral("副本参数"), QStringLiteral("方案四")}) {
         PrintScheme scheme;
-        ASSERT_TRUE(loadPrintSchemeRow(context->mainRecordset, name, scheme));
+        ASSERT_TRUE(loadPrintSchemeRow(context->database, name, scheme));
         const bool duplicate = name == QStringLiteral("副本参数");
         for (int i = 0; i < 28; ++i) {
             const QString column = printPositionColumns().at(i);
@@ -87,7 +88,7 @@ struct UnusableFile
     const char *message;
 };
 
-class UnusableDatabaseTest : public VeskaroTest, public ::testing::WithParamInterface<UnusableFile>
+class UnusableDatabaseTest : public DataTest, public ::testing::WithParamInterface<UnusableFile>
 {
 };
 
@@ -112,7 +113,7 @@ TEST_P(UnusableDatabaseTest, IsLeftByteForByteAndTheProgramEnds)
 
 void copyFixture(const QString &fixture, const QString &path)
 {
-    ASSERT_TRUE(QFile::copy(VeskaroTest::fixturePath(fixture), path));
+    ASSERT_TRUE(QFile::copy(DataTest::fixturePath(fixture), path));
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 

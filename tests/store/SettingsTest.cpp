@@ -4,11 +4,12 @@
 #include "platform/Ini.h"
 #include "store/OperationLog.h"
 #include "store/Settings.h"
-#include "support/VeskaroTest.h"
+#include "store/Recordset.h"
+#include "support/DataTest.h"
 
 namespace {
 
-using SettingsTest = VeskaroTest;
+using SettingsTest = DataTest;
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -19,7 +20,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 TEST_F(SettingsTest, FirstStartWritesOnlyTheSchemeName)
 {
-    AppState state;
+    GeneralSettings state;
     loadSettings(context->settings, state);
     EXPECT_EQ(QStringLiteral("方案一"), state.printSchemeName);
     EXPECT_EQ(22, state.rowsPerPage);
@@ -38,7 +39,7 @@ TEST_F(SettingsTest, RowsPerPageFallsBackTo22)
     for (const auto &[text, rows] : cases) {
         writeFile(context->paths.settingsFile(),
                   gbk::encode(QStringLiteral("[其他管理]\r\n每页行数=%1\r\n").arg(QString::fromUtf8(text))));
-        AppState state;
+        GeneralSettings state;
         loadSettings(context->settings, state);
         EXPECT_EQ(rows, state.rowsPerPage) << text;
     }
@@ -68,7 +69,7 @@ TEST_F(SettingsTest, FilesWrittenElsewhereReadCorrectly)
     for (const auto &[name, bytes] : encodings) {
         SCOPED_TRACE(name);
         writeFile(context->paths.settingsFile(), bytes);
-        AppState state;
+        GeneralSettings state;
         loadSettings(context->settings, state);
         EXPECT_EQ(QStringLiteral("副本参数"), state.printSchemeName);
         EXPECT_EQ(QStringLiteral("是"), state.initialisedFlag);
@@ -91,7 +92,7 @@ TEST_F(SettingsTest, OperationLogKeepsRowsWithQuotes)
 {
     clock.set(QDateTime(QDate(2026, 3, 5), QTime(14, 30, 0)));
     writeLog(*context, QStringLiteral("按单位名称“老王's”，进行了查询。"));
-    Recordset &rs = context->mainRecordset;
+    Recordset rs(context->database);
     rs.openQuery(QStringLiteral("select * from 历史记录"));
     EXPECT_EQ(QStringLiteral("按单位名称“老王's”，进行了查询。"), rs.readText(QStringLiteral("行为记录")));
     EXPECT_EQ(QStringLiteral("张三"), rs.readText(QStringLiteral("登录人")));

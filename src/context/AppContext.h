@@ -2,10 +2,9 @@
 
 #include <QString>
 
-#include "app/AppState.h"
+#include "context/AppState.h"
 #include "platform/Ini.h"
 #include "store/LicenceDatabase.h"
-#include "store/Recordset.h"
 
 class Clock;
 class Office;
@@ -29,8 +28,8 @@ struct AppPaths
     static AppPaths standard();
 };
 
-// Handed to every window: the paths, the database with the shared cursor, the process state, the settings file
-// and the seams to the desktop. No window reaches the OS except through these.
+// Handed to every window: the paths, the database, the process state, the settings file and the seams to the
+// desktop. No window reaches the OS except through these. Every reader opens a cursor of its own on the database.
 class AppContext
 {
 public:
@@ -42,7 +41,12 @@ public:
     Shell &shell;
     Office &office;
     LicenceDatabase database;
-    Recordset mainRecordset;
     AppState state;
     Ini settings;
 };
+
+// Appends a row to the operation log for the logged-in operator at the clock's time.
+void writeLog(AppContext &context, const QString &behaviour);
+
+// Reads the settings file into the state; a missing file is created holding only the scheme "方案一".
+void loadSettings(AppContext &context);

@@ -1,6 +1,4 @@
-#include "app/AppState.h"
-
-#include "store/Texts.h"
+#include "context/AppState.h"
 
 QString LicenceNumberParts::joined() const
 {

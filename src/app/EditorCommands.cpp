@@ -1,22 +1,15 @@
-#include "lifecycle/EditorCommands.h"
+#include "app/EditorCommands.h"
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "lifecycle/LicenceEditorWindow.h"
 #include "platform/Grid.h"
 #include "platform/Prompter.h"
 #include "register/RegisterController.h"
+#include "register/RegisterRow.h"
 
 namespace {
 
 const QString kNoRowSelected = QStringLiteral("对不起，你没有选择需补发的许可证号");
-
-// The register shows an archive or the expired list: the editor's commands, but for a new licence, do nothing.
-bool archiveOnView(const AppContext &context)
-{
-    static const QStringList views
-            = {QStringLiteral("注销"), QStringLiteral("延续"), QStringLiteral("变更"), QStringLiteral("过期")};
-    return views.contains(context.state.registerView);
-}
 
 // The selected data row of the register: the current row when it is selected, else the first selected row; 0 when
 // no row is selected.
@@ -34,7 +27,8 @@ void runEditorCommand(AppContext &context, RegisterController &register_, QWidge
                       bool welcomeVisible)
 {
     const Grid &grid = *register_.grid();
-    QString mode;
+    // The register shows an archive or the expired list: the editor's commands, but for a new licence, do nothing.
+    const bool archiveOnView = showsArchiveOrExpired(context.state.registerView);
     int row = 0;
     const auto rowCheck = [&](const QString &noRowMessage) {
         if (welcomeVisible)
@@ -44,42 +38,44 @@ void runEditorCommand(AppContext &context, RegisterController &register_, QWidge
             context.prompter.inform(noRowMessage, Prompter::tipTitle(), parent);
             return false;
         }
-        return !grid.cell(row, 2).isEmpty();
+        return !registerCell(grid, row, RegisterColumn::LicenceNumber).isEmpty();
     };
 
+    EditorMode mode = EditorMode::New;
     switch (command) {
     case EditorCommand::IssueNew:
-        mode = QStringLiteral("新发");
+        mode = EditorMode::New;
         break;
     case EditorCommand::Reprint:
     case EditorCommand::Renew:
     case EditorCommand::Change:
     case EditorCommand::Cancel:
     case EditorCommand::Reissue:
-        if (archiveOnView(context) || !rowCheck(kNoRowSelected))
+        if (archiveOnView || !rowCheck(kNoRowSelected))
             return;
-        mode = command == EditorCommand::Reprint  ? QStringLiteral("重打")
-               : command == EditorCommand::Renew  ? QStringLiteral("延续")
-               : command == EditorCommand::Change ? QStringLiteral("变更")
-               : command == EditorCommand::Cancel ? QStringLiteral("注销")
-                                                  : QStringLiteral("补发");
+        mode = command == EditorCommand::Reprint  ? EditorMode::Reprint
+               : command == EditorCommand::Renew  ? EditorMode::Renew
+               : command == EditorCommand::Change ? EditorMode::Change
+               : command == EditorCommand::Cancel ? EditorMode::Cancel
+                                                  : EditorMode::Reissue;
         break;
     case EditorCommand::Modify:
-        if (archiveOnView(context) || !rowCheck(QStringLiteral("对不起，你没有选择需要修改的数据")))
+        if (archiveOnView || !rowCheck(QStringLiteral("对不起，你没有选择需要修改的数据")))
             return;
-        mode = QStringLiteral("修改");
+        mode = EditorMode::Modify;
         break;
     case EditorCommand::DoubleClick:
-        if (archiveOnView(context))
+        if (archiveOnView)
             return;
         row = grid.currentDataRow();
-        if (row == 0 || grid.cell(row, 2).isEmpty())
+        if (row == 0 || registerCell(grid, row, RegisterColumn::LicenceNumber).isEmpty())
             return;
-        mode = QStringLiteral("修改");
+        mode = EditorMode::Modify;
         break;
     }
 
     context.state.editorMode = mode;
-    LicenceEditorWindow editor(context, register_, row, parent);
+    LicenceEditorWindow editor(context, row > 0 ? licenceAtRow(grid, row) : LicenceRecord(), register_.refresher(),
+                               parent);
     context.prompter.runDialog(editor);
 }

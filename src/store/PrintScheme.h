@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class Recordset;
+class LicenceDatabase;
 
 // One named layout of 打印设置: three fonts, the overlay switch and 28 positions in whole millimetres.
 struct PrintScheme
@@ -26,4 +26,7 @@ struct PrintScheme
 
 // Runs "select * from 打印设置 where 保存方案=?" and copies the last row returned into scheme. Returns false,
 // leaving scheme as it was, when no row has that name.
-bool loadPrintSchemeRow(Recordset &recordset, const QString &name, PrintScheme &scheme);
+bool loadPrintSchemeRow(LicenceDatabase &database, const QString &name, PrintScheme &scheme);
+
+// Writes the fonts, the overlay switch and every position of the scheme into its row of 打印设置; 1 or 0.
+int updatePrintScheme(LicenceDatabase &database, const PrintScheme &scheme);

@@ -1,11 +1,13 @@
-#include "app/Startup.h"
+#include "context/Startup.h"
 
 #include <QDir>
 #include <QFile>
 
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "store/BasicInfo.h"
+#include "store/Operators.h"
 #include "store/Schema.h"
 
 namespace {
@@ -23,7 +25,7 @@ bool makePrivateFolder(const QString &path)
 void refuseFile(AppContext &context, const QString &what)
 {
     context.prompter.inform(what.arg(QDir::toNativeSeparators(context.paths.databaseFile()))
-                                + QStringLiteral("\n为保护数据，程序没有对它作任何改动，现在退出。"),
+                                    + QStringLiteral("\n为保护数据，程序没有对它作任何改动，现在退出。"),
                             Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
 }
 
@@ -61,43 +63,28 @@ bool openOfficeDatabase(AppContext &context)
                                 Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
         return false;
     }
-    context.mainRecordset.bind(context.database);
     return true;
 }
 
 void loadBasicInfo(AppContext &context)
 {
-    Recordset &rs = context.mainRecordset;
-    rs.openQuery(QStringLiteral("select * from 基础信息"));
-    rs.moveFirst();
-    while (!rs.atEnd()) {
-        context.state.issuingAuthority = rs.readText(QStringLiteral("发证机关"));
-        context.state.regionAbbreviation = rs.readText(QStringLiteral("地区简称"));
-        context.state.regionCode = rs.readText(QStringLiteral("行政区域代码"));
-        rs.moveNext();
+    if (const std::optional<BasicInfo> info = readBasicInfo(context.database)) {
+        context.state.issuingAuthority = info->issuingAuthority;
+        context.state.regionAbbreviation = info->regionAbbreviation;
+        context.state.regionCode = info->regionCode;
     }
-    rs.closeQuery();
 }
 
 void loadTermSettings(AppContext &context)
 {
-    Recordset &rs = context.mainRecordset;
-    rs.openQuery(QStringLiteral("select * from 期限"));
-    rs.moveFirst();
-    while (!rs.atEnd()) {
-        context.state.validityYears = static_cast<int>(rs.readInteger(QStringLiteral("许可证有效期")));
-        context.state.annualReviewDate = rs.readDateTime(QStringLiteral("年审日期"));
-        context.state.reminderMonths = static_cast<int>(rs.readInteger(QStringLiteral("到期提醒")));
-        rs.moveNext();
+    if (const std::optional<LicenceTerms> terms = readLicenceTerms(context.database)) {
+        context.state.validityYears = terms->validityYears;
+        context.state.annualReviewDate = terms->annualReviewDate;
+        context.state.reminderMonths = terms->reminderMonths;
     }
-    rs.closeQuery();
 }
 
 bool needsFirstOperator(AppContext &context)
 {
-    Recordset &rs = context.mainRecordset;
-    rs.openQuery(QStringLiteral("select count(*) as 人数 from 用户表"));
-    const bool empty = rs.readInteger(QStringLiteral("人数")) == 0;
-    rs.closeQuery();
-    return empty;
+    return operatorCount(context.database) == 0;
 }

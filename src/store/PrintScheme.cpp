@@ -1,5 +1,8 @@
-#include "printing/PrintScheme.h"
+#include "store/PrintScheme.h"
 
+#include <QStringList>
+
+#include "store/LicenceDatabase.h"
 #include "store/Recordset.h"
 #include "store/Schema.h"
 
@@ -16,9 +19,10 @@ void PrintScheme::setPosition(const QString &column, int millimetres)
         positions[static_cast<size_t>(index)] = millimetres;
 }
 
-bool loadPrintSchemeRow(Recordset &recordset, const QString &name, PrintScheme &scheme)
+bool loadPrintSchemeRow(LicenceDatabase &database, const QString &name, PrintScheme &scheme)
 {
     bool found = false;
+    Recordset recordset(database);
     recordset.openQuery(QStringLiteral("select * from 打印设置 where 保存方案=?"), {name});
     recordset.moveFirst();
     while (!recordset.atEnd()) {
@@ -36,6 +40,22 @@ bool loadPrintSchemeRow(Recordset &recordset, const QString &name, PrintScheme &
             scheme.positions[static_cast<size_t>(i)] = static_cast<int>(recordset.readInteger(columns.at(i)));
         recordset.moveNext();
     }
-    recordset.closeQuery();
     return found;
+}
+
+int updatePrintScheme(LicenceDatabase &database, const PrintScheme &scheme)
+{
+    QStringList assignments = {QStringLiteral("编号字体=?"), QStringLiteral("是否套打=?"), QStringLiteral("编号字号=?"),
+                               QStringLiteral("正文字体=?"), QStringLiteral("正文字号=?"), QStringLiteral("日期字体=?"),
+                               QStringLiteral("日期字号=?")};
+    QVariantList values = {scheme.numberFont, scheme.overlay,  scheme.numberSize, scheme.bodyFont,
+                           scheme.bodySize,   scheme.dateFont, scheme.dateSize};
+    for (const QString &column : printPositionColumns()) {
+        assignments << column + QStringLiteral("=?");
+        values << scheme.position(column);
+    }
+    values << scheme.name;
+    return database.executeStatement(QStringLiteral("UPDATE 打印设置 SET ") + assignments.join(QLatin1Char(','))
+                                             + QStringLiteral(" WHERE 保存方案 =?"),
+                                     values);
 }

@@ -4,7 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "printing/PrintScheme.h"
+#include "context/Modes.h"
+#include "store/PrintScheme.h"
+#include "store/Settings.h"
 
 // The pieces of the last proposed licence number.
 struct LicenceNumberParts
@@ -15,8 +17,9 @@ struct LicenceNumberParts
     QString joined() const;
 };
 
-// The one process-wide record of the running program. Created empty, never saved as a whole.
-struct AppState
+// The one process-wide record of the running program. Created empty, never saved as a whole. The general settings
+// of cyfw.ini (rows per page among them) are its GeneralSettings part.
+struct AppState : GeneralSettings
 {
     // Login
     QString operatorName;
@@ -28,30 +31,16 @@ struct AppState
     QString regionAbbreviation;
     QString regionCode;
 
-    // What the register shows: empty (normal register), "查询", "过期", "延续", "变更", "注销"
-    QString registerView;
-    // What the licence editor opens for: "新发", "修改", "延续", "变更", "注销", "补发", "重打"
-    QString editorMode;
+    RegisterView registerView = RegisterView::Normal;
+    EditorMode editorMode = EditorMode::New;
 
-    // Register page state
-    int rowsPerPage = 22;
+    // Register page state; rowsPerPage comes with the settings
     int resultRows = 0;
     int currentPage = 1;
     int pageCount = 1;
     int pageStart = 0;
     int rowsOnPage = 0;
     int lastPageRows = 0;
-
-    // General settings (cyfw.ini)
-    QString printSchemeName;
-    QString fixedNumberFlag;
-    QString fixedStartNumber;
-    QString reminderNoteFlag;
-    QString reminderNote;
-    QString expiryReminderFlag;
-    QString annualReviewFlag;
-    QString shortcutFlag;
-    QString initialisedFlag; // 使用状态/是否初始化
 
     // Licence terms (期限)
     int validityYears = 0;

@@ -1,11 +1,14 @@
-#include "app/AppContext.h"
+#include "context/AppContext.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "store/OperationLog.h"
+#include "store/Settings.h"
 
 AppPaths AppPaths::standard()
 {
@@ -27,6 +30,14 @@ AppContext::AppContext(AppPaths paths_, Prompter &prompter_, Clock &clock_, Shel
     , office(office_)
     , database(&prompter_)
     , settings(paths.settingsFile())
+{}
+
+void writeLog(AppContext &context, const QString &behaviour)
 {
-    mainRecordset.bind(database);
+    writeLog(context.database, context.clock.now(), context.state.operatorName, behaviour);
+}
+
+void loadSettings(AppContext &context)
+{
+    loadSettings(context.settings, context.state);
 }

@@ -11,6 +11,8 @@
 #include "platform/Grid.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
+#include "register/RegisterRow.h"
+#include "store/Recordset.h"
 #include "support/RegisterFixture.h"
 
 // The register of MainWindow without the window, and the controls of the licence editor by their names.
@@ -20,19 +22,18 @@ protected:
     // The licence 东街饭店 in the register, its row selected.
     void showOneLicence()
     {
-        TestLicence l;
-        l.单位名称 = QStringLiteral("东街饭店");
-        l.许可证号 = QStringLiteral("某餐证字（2025）123456000001号");
-        l.营业面积 = 12.5;
+        LicenceRecord l = testLicence();
+        l.businessArea = 12.5;
         insertLicence(l);
         controller->refreshRegister();
         grid->selectRow(0);
     }
 
-    std::unique_ptr<LicenceEditorWindow> editorIn(const QString &mode, int row = 1)
+    // The editor as the register's commands open it, on the licence of the row.
+    std::unique_ptr<LicenceEditorWindow> editorIn(EditorMode mode, int row = 1)
     {
         context->state.editorMode = mode;
-        return std::make_unique<LicenceEditorWindow>(*context, *controller, row);
+        return std::make_unique<LicenceEditorWindow>(*context, licenceAtRow(*grid, row), controller->refresher());
     }
 
     static QLineEdit *edit(QWidget &w, const QString &name)

@@ -1,4 +1,4 @@
-#include "platform/Prompter.h"
+#include "platform/QtPrompter.h"
 
 #include <QDialog>
 #include <QFileDialog>

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include "store/LicenceRecord.h"
+
+class Grid;
+
+// The sixteen columns of the register grid (高级表格1): the running number, then the licence's fifteen columns in
+// their table order.
+enum class RegisterColumn {
+    Number,
+    UnitName,
+    LicenceNumber,
+    LegalPerson,
+    Address,
+    Category,
+    ScopeNote,
+    Telephone,
+    IssueDate,
+    IssueKind,
+    StartDate,
+    EndDate,
+    Region,
+    Nature,
+    BusinessArea,
+    AcceptanceNumber,
+};
+
+// The grid column that shows a licence column.
+RegisterColumn registerColumn(LicenceColumn column);
+
+// A grid cell by its column.
+QString registerCell(const Grid &grid, int row, RegisterColumn column);
+
+// The texts of a register row: the number, then each column as the register shows it (dates as the day's DateText,
+// the area rounded to two decimals, no area as an empty text).
+QStringList registerRowTexts(const LicenceRecord &licence, int number);
+
+// The licence a register row shows, as every editor mode but "新发" loads it. A row without a licence gives
+// empty values.
+LicenceRecord licenceAtRow(const Grid &grid, int row);
+
+// Reads a date as the register shows it (2014年3月5日, also with a time part after 日); invalid for anything else.
+QDate parseDateText(const QString &text);

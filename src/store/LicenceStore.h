@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include "store/LicenceDatabase.h"
+#include "store/LicenceRecord.h"
+
+// The writes and look-ups of licences. Each write is one statement and reports success with the engine's message;
+// the caller shows what the user must know, and wraps writes that belong together in a Transaction.
+
+// The tables that take a positional copy of a licence before it changes.
+enum class ArchiveTable {
+    Renewal,     // 延续备份
+    Change,      // 变更备份
+    Cancellation // 注销存档
+};
+QString archiveTableName(ArchiveTable table);
+
+// Inserts the licence into 发证数据 with all fifteen columns.
+StoreResult insertLicence(LicenceDatabase &database, const LicenceRecord &licence);
+
+// Writes the given columns of the licence into the row of 发证数据 whose 许可证号 is the licence's number. A number
+// that no row has changes nothing and still succeeds, as the engine reports it; see licenceNumberExists.
+StoreResult updateLicence(LicenceDatabase &database, const LicenceRecord &licence, const QList<LicenceColumn> &columns);
+
+// Copies the row of 发证数据 with this number, as it stands, into the archive table.
+StoreResult copyToArchive(LicenceDatabase &database, ArchiveTable table, const QString &licenceNumber);
+
+// Marks the licence cancelled: 发证备注 "注销" and 发证日期 the cancellation date. The row stays in 发证数据.
+StoreResult markCancelled(LicenceDatabase &database, const QString &licenceNumber, const QDate &cancellationDate);
+
+// Whether 发证数据 holds a licence with exactly this number, or with exactly this unit name (cancelled ones count).
+bool licenceNumberExists(LicenceDatabase &database, const QString &licenceNumber);
+bool unitNameExists(LicenceDatabase &database, const QString &unitName);
+
+// The licences of 发证数据, cancelled ones included.
+qint64 countLicences(LicenceDatabase &database);
