@@ -29,6 +29,10 @@ enum class RegisterColumn {
     AcceptanceNumber,
 };
 
+static_assert(static_cast<int>(RegisterColumn::AcceptanceNumber)
+                      == static_cast<int>(LicenceColumn::AcceptanceNumber) + 1,
+              "the register shows the licence columns in their table order, after the number");
+
 // The grid column that shows a licence column.
 RegisterColumn registerColumn(LicenceColumn column);
 
