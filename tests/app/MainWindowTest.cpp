@@ -86,6 +86,10 @@ TEST_F(MainWindowTest, MenusAndToolbarCarryTheirTexts)
     // Windows that arrive with later work are listed but not offered yet.
     EXPECT_FALSE(w->action(QStringLiteral("受理登记"))->isEnabled());
     EXPECT_FALSE(w->action(QStringLiteral("历史操作查询"))->isEnabled());
+    EXPECT_FALSE(w->toolButton(3)->isEnabled());
+    EXPECT_FALSE(w->toolButton(4)->isEnabled());
+    EXPECT_TRUE(w->toolButton(5)->isEnabled());
+    EXPECT_TRUE(w->action(QStringLiteral("许可证打印设置"))->isEnabled());
 }
 
 TEST_F(MainWindowTest, DataQueryTogglesBetweenWelcomeAndRegister)
