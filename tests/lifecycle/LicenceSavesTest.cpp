@@ -154,6 +154,8 @@ struct FailedUpdateCase
     const char *name;
     EditorMode mode;
     const char *archive;
+    const char *archiveFailed; // the message when the archive copy is refused, and its title
+    const char *archiveFailedTitle;
 };
 
 class FailedUpdateTest : public SaveTest, public ::testing::WithParamInterface<FailedUpdateCase>
@@ -179,10 +181,35 @@ TEST_P(FailedUpdateTest, LeavesNoArchiveRow)
     EXPECT_TRUE(button(*w, QStringLiteral("保存"))->isEnabled());
 }
 
+// The engine refuses the archive copy: the operation stops with its own message and changes nothing.
+TEST_P(FailedUpdateTest, ARefusedArchiveCopyChangesNothing)
+{
+    const FailedUpdateCase &c = GetParam();
+    showOneLicence();
+    const QString number = grid->cell(1, 2);
+    ASSERT_EQ(1, context->database.executeStatement(
+                         QStringLiteral(
+                                 "CREATE TRIGGER refuse BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                 .arg(QString::fromUtf8(c.archive))));
+    auto w = editorIn(c.mode);
+    if (c.mode == EditorMode::Cancel)
+        prompter.expectQuestion(QStringLiteral("该单位即将被注销，请确认！"), true, QStringLiteral("重要提示"));
+    prompter.expectMessage(QString::fromUtf8(c.archiveFailed), Prompter::Answer::Ok,
+                           QString::fromUtf8(c.archiveFailedTitle));
+    save(*w);
+    EXPECT_EQ(QStringLiteral("新发"), storedText(QStringLiteral("发证备注"), number));
+    EXPECT_EQ(QStringLiteral("东街饭店"), storedText(QStringLiteral("单位名称"), number));
+    EXPECT_TRUE(logTexts().isEmpty());
+    EXPECT_TRUE(button(*w, QStringLiteral("保存"))->isEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, FailedUpdateTest,
-                         ::testing::Values(FailedUpdateCase{"Renewal", EditorMode::Renew, "延续备份"},
-                                           FailedUpdateCase{"Change", EditorMode::Change, "变更备份"},
-                                           FailedUpdateCase{"Cancellation", EditorMode::Cancel, "注销存档"}),
+                         ::testing::Values(FailedUpdateCase{"Renewal", EditorMode::Renew, "延续备份",
+                                                            "延续时数据保存失败", "信息："},
+                                           FailedUpdateCase{"Change", EditorMode::Change, "变更备份",
+                                                            "数据变更前备份失败，请检查", "温馨提示"},
+                                           FailedUpdateCase{"Cancellation", EditorMode::Cancel, "注销存档",
+                                                            "注销数据数据失败", "温馨提示"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SaveTest, RenewalWithAnEditedTermAnsweredNoWritesNoArchiveCopy)
