@@ -1,5 +1,7 @@
 #include "lifecycle/LicenceSaves.h"
 
+#include <functional>
+
 #include "context/AppContext.h"
 #include "lifecycle/EditorDates.h"
 #include "lifecycle/LicenceChecks.h"
@@ -48,8 +50,8 @@ public:
 private:
     bool datesPass();
     bool licenceExists();
-    bool archiveAndUpdate(ArchiveTable archive, const QString &archiveFailed, const QString &archiveFailedTitle,
-                          const QList<LicenceColumn> &columns);
+    bool archiveThen(ArchiveTable archive, const QString &archiveFailed, const QString &archiveFailedTitle,
+                     const std::function<StoreResult()> &change);
     void refreshRegister()
     {
         if (m_refresh.refresh)
@@ -119,34 +121,35 @@ bool Save::modify()
     return true;
 }
 
-// The archive copy and the update succeed together or not at all, so a failed update leaves no archive row for
+// The archive copy and the change succeed together or not at all, so a failed change leaves no archive row for
 // an operation that did not happen.
-bool Save::archiveAndUpdate(ArchiveTable archive, const QString &archiveFailed, const QString &archiveFailedTitle,
-                            const QList<LicenceColumn> &columns)
+bool Save::archiveThen(ArchiveTable archive, const QString &archiveFailed, const QString &archiveFailedTitle,
+                       const std::function<StoreResult()> &change)
 {
-    LicenceDatabase &db = m_context.database;
-    Transaction transaction(db);
-    if (!transaction.begun()) {
-        tell(kFailed);
-        return false;
-    }
-    if (!copyToArchive(db, archive, m_l.licenceNumber)) {
-        tell(archiveFailed, archiveFailedTitle);
-        return false;
-    }
-    if (!updateLicence(db, m_l, columns) || !transaction.commit()) {
-        tell(kFailed);
-        return false;
-    }
-    return true;
+    // The transaction has ended, committed or rolled back, before the user is told.
+    const QString failure = [&] {
+        LicenceDatabase &db = m_context.database;
+        Transaction transaction(db);
+        if (!transaction.begun())
+            return kFailed;
+        if (!copyToArchive(db, archive, m_l.licenceNumber))
+            return archiveFailed;
+        if (!change() || !transaction.commit())
+            return kFailed;
+        return QString();
+    }();
+    if (failure.isEmpty())
+        return true;
+    tell(failure, failure == archiveFailed ? archiveFailedTitle : Prompter::tipTitle());
+    return false;
 }
 
 bool Save::renew()
 {
     if (!datesPass() || !licenceExists())
         return false;
-    if (!archiveAndUpdate(ArchiveTable::Renewal, QStringLiteral("延续时数据保存失败"), Prompter::defaultTitle(),
-                          kRenewalColumns))
+    if (!archiveThen(ArchiveTable::Renewal, QStringLiteral("延续时数据保存失败"), Prompter::defaultTitle(),
+                     [this] { return updateLicence(m_context.database, m_l, kRenewalColumns); }))
         return false;
     tell(QStringLiteral("延续数据保存成功"));
     refreshRegister();
@@ -158,8 +161,8 @@ bool Save::change()
 {
     if (!licenceExists())
         return false;
-    if (!archiveAndUpdate(ArchiveTable::Change, QStringLiteral("数据变更前备份失败，请检查"), Prompter::tipTitle(),
-                          allBut(LicenceColumn::LicenceNumber)))
+    if (!archiveThen(ArchiveTable::Change, QStringLiteral("数据变更前备份失败，请检查"), Prompter::tipTitle(),
+                     [this] { return updateLicence(m_context.database, m_l, allBut(LicenceColumn::LicenceNumber)); }))
         return false;
     tell(QStringLiteral("保存成功"));
     refreshRegister();
@@ -173,23 +176,10 @@ bool Save::cancel(const QDate &cancellationDate)
         return false;
     if (!m_context.prompter.ask(QStringLiteral("该单位即将被注销，请确认！"), QStringLiteral("重要提示"), m_parent))
         return false;
-    LicenceDatabase &db = m_context.database;
-    {
-        Transaction transaction(db);
-        if (!transaction.begun()) {
-            tell(kFailed);
-            return false;
-        }
-        if (!copyToArchive(db, ArchiveTable::Cancellation, m_l.licenceNumber)) {
-            tell(QStringLiteral("注销数据数据失败"));
-            return false;
-        }
-        // Committed before success is reported, so "注销成功" is never shown for a cancellation that was lost.
-        if (!markCancelled(db, m_l.licenceNumber, cancellationDate) || !transaction.commit()) {
-            tell(kFailed);
-            return false;
-        }
-    }
+    // Committed before success is reported, so "注销成功" is never shown for a cancellation that was lost.
+    if (!archiveThen(ArchiveTable::Cancellation, QStringLiteral("注销数据数据失败"), Prompter::tipTitle(),
+                     [&] { return markCancelled(m_context.database, m_l.licenceNumber, cancellationDate); }))
+        return false;
     tell(QStringLiteral("该用户数据注销成功"));
     m_context.state.registerView = RegisterView::Query;
     if (m_refresh.clearGrid)
