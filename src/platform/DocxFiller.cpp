@@ -2,21 +2,17 @@
 
 #include <cstring>
 #include <set>
-#include <sstream>
 #include <vector>
 
 #include <pugixml.hpp>
 
+#include "platform/XmlPart.h"
 #include "platform/XmlText.h"
 #include "platform/ZipPackage.h"
 
 namespace docx {
 
 namespace {
-
-constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol | pugi::parse_ws_pcdata
-                                 | pugi::parse_declaration | pugi::parse_pi | pugi::parse_comments
-                                 | pugi::parse_doctype;
 
 // Stands in the joined text of a paragraph for what is not text (a tab, a break, a picture), so that no
 // placeholder is found across it. U+FFFF cannot occur in XML text.
@@ -262,22 +258,9 @@ void writePiece(const WordNames &names, pugi::xml_node text, const std::vector<S
 
 std::optional<pugi::xml_node> parse(pugi::xml_document &document, const QByteArray &xml, QString *error)
 {
-    const pugi::xml_parse_result parsed
-            = document.load_buffer(xml.constData(), static_cast<size_t>(xml.size()), kParseFlags, pugi::encoding_auto);
-    if (!parsed) {
-        if (error)
-            *error = QStringLiteral("word/document.xml: %1 (offset %2)")
-                             .arg(QString::fromUtf8(parsed.description()))
-                             .arg(parsed.offset);
+    if (!xmlpart::load(document, xml, QStringLiteral("word/document.xml"), error))
         return std::nullopt;
-    }
-    const pugi::xml_node root = document.document_element();
-    if (!root) {
-        if (error)
-            *error = QStringLiteral("word/document.xml has no root element");
-        return std::nullopt;
-    }
-    return root;
+    return document.document_element();
 }
 
 } // namespace
@@ -326,10 +309,7 @@ std::optional<QByteArray> fillDocumentXml(const QByteArray &documentXml, const Q
         }
     }
 
-    std::ostringstream out;
-    document.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    const std::string bytes = out.str();
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    return xmlpart::save(document);
 }
 
 std::optional<QByteArray> fillDocx(const QByteArray &templateBytes, const QStringList &values, QString *error)

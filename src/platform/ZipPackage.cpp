@@ -18,33 +18,18 @@ struct ArchiveCloser
 };
 using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
 
-// Opens an archive over bytes that the caller keeps alive. With a kept source the archive's writes land in
-// the source, from which they can be read back after zip_close.
-zip_t *openOver(const QByteArray &bytes, bool writable, zip_source_t **keptSource, QString *error)
+// Opens an archive for reading over bytes that the caller keeps alive.
+zip_t *openOver(const QByteArray &bytes, QString *error)
 {
     zip_error_t zipError;
     zip_error_init(&zipError);
     zip_source_t *source
             = zip_source_buffer_create(bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &zipError);
-    if (!source) {
-        if (error)
-            *error = zipErrorText(&zipError);
-        zip_error_fini(&zipError);
-        return nullptr;
-    }
-    if (keptSource) {
-        zip_source_keep(source);
-        *keptSource = source;
-    }
-    zip_t *archive = zip_open_from_source(source, writable ? 0 : ZIP_RDONLY, &zipError);
+    zip_t *archive = source ? zip_open_from_source(source, ZIP_RDONLY, &zipError) : nullptr;
     if (!archive) {
         if (error)
             *error = zipErrorText(&zipError);
         zip_source_free(source);
-        if (keptSource) {
-            zip_source_free(source);
-            *keptSource = nullptr;
-        }
     }
     zip_error_fini(&zipError);
     return archive;
@@ -81,7 +66,7 @@ ZipPackage::ZipPackage(QByteArray bytes)
 std::optional<ZipPackage> ZipPackage::fromBytes(QByteArray bytes, QString *error)
 {
     ZipPackage package(std::move(bytes));
-    Archive archive(openOver(package.m_bytes, false, nullptr, error));
+    Archive archive(openOver(package.m_bytes, error));
     if (!archive)
         return std::nullopt;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
@@ -117,7 +102,7 @@ std::optional<QByteArray> ZipPackage::read(const QString &name, QString *error) 
             *error = QStringLiteral("%1: no such part").arg(name);
         return change->second;
     }
-    Archive archive(openOver(m_bytes, false, nullptr, error));
+    Archive archive(openOver(m_bytes, error));
     if (!archive)
         return std::nullopt;
     const QByteArray utf8 = name.toUtf8();
@@ -166,11 +151,25 @@ std::optional<QByteArray> ZipPackage::toBytes(QString *error) const
 {
     if (m_changes.empty())
         return m_bytes;
-    const QByteArray original = m_bytes;
-    zip_source_t *target = nullptr;
-    zip_t *archive = openOver(original, true, &target, error);
-    if (!archive)
+    // A new archive into an empty buffer, taking the unchanged parts from the old one. Writing the old buffer
+    // in place would let libzip share its leading bytes with the new archive, which libzip 1.7 then frees
+    // although it does not own them.
+    Archive original(openOver(m_bytes, error));
+    if (!original)
         return std::nullopt;
+    zip_error_t zipError;
+    zip_error_init(&zipError);
+    zip_source_t *target = zip_source_buffer_create(nullptr, 0, 0, &zipError);
+    zip_t *archive = target ? zip_open_from_source(target, ZIP_CREATE | ZIP_TRUNCATE, &zipError) : nullptr;
+    if (!archive) {
+        if (error)
+            *error = zipErrorText(&zipError);
+        zip_error_fini(&zipError);
+        zip_source_free(target);
+        return std::nullopt;
+    }
+    zip_error_fini(&zipError);
+    zip_source_keep(target);
     auto fail = [&](const QString &what) -> std::optional<QByteArray> {
         if (error)
             *error = what + QStringLiteral(": ") + QString::fromUtf8(zip_strerror(archive));
@@ -178,31 +177,30 @@ std::optional<QByteArray> ZipPackage::toBytes(QString *error) const
         zip_source_free(target);
         return std::nullopt;
     };
-    // Added parts go in the order they were added, after the stored ones.
-    QStringList order = m_stored;
-    order += m_added;
-    for (const QString &name : order) {
-        const auto change = m_changes.find(name);
-        if (change == m_changes.end())
-            continue;
+    for (const QString &name : names()) {
         const QByteArray utf8 = name.toUtf8();
-        const zip_int64_t index = zip_name_locate(archive, utf8.constData(), 0);
-        if (!change->second) {
-            if (index >= 0 && zip_delete(archive, static_cast<zip_uint64_t>(index)) < 0)
-                return fail(name);
-            continue;
+        const auto change = m_changes.find(name);
+        zip_source_t *source = nullptr;
+        zip_int64_t stored = -1;
+        if (change != m_changes.end()) {
+            const QByteArray &content = *change->second;
+            source = zip_source_buffer(archive, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
+        } else {
+            stored = zip_name_locate(original.get(), utf8.constData(), 0);
+            if (stored >= 0)
+                source = zip_source_zip(archive, original.get(), static_cast<zip_uint64_t>(stored), 0, 0, -1);
         }
-        const QByteArray &content = *change->second;
-        zip_source_t *source
-                = zip_source_buffer(archive, content.constData(), static_cast<zip_uint64_t>(content.size()), 0);
         if (!source)
             return fail(name);
-        const bool done = index >= 0 ? zip_file_replace(archive, static_cast<zip_uint64_t>(index), source, 0) == 0
-                                     : zip_file_add(archive, utf8.constData(), source, ZIP_FL_ENC_UTF_8) >= 0;
-        if (!done) {
+        const zip_int64_t index = zip_file_add(archive, utf8.constData(), source, ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
             zip_source_free(source);
             return fail(name);
         }
+        zip_stat_t stat;
+        if (stored >= 0 && zip_stat_index(original.get(), static_cast<zip_uint64_t>(stored), 0, &stat) == 0
+            && (stat.valid & ZIP_STAT_MTIME))
+            zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), stat.mtime, 0);
     }
     if (zip_close(archive) < 0)
         return fail(QStringLiteral("zip"));

@@ -24,6 +24,11 @@ struct FillCase
     const char *expected;
 };
 
+void PrintTo(const FillCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class DocxFillTest : public ::testing::TestWithParam<FillCase>
 {
 };
