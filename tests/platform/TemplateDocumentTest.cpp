@@ -10,6 +10,7 @@
 #include "platform/DocumentConverter.h"
 #include "platform/DocxFiller.h"
 #include "platform/TemplateDocument.h"
+#include "platform/WorkbookTemplate.h"
 #include "platform/ZipPackage.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
@@ -257,6 +258,26 @@ TEST_F(TemplateDocumentTest, WorkbookFromTheShippedTemplate)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto cells = officeReading::worksheetCells(officeReading::part(file.readAll(), "xl/worksheets/sheet1.xml"));
     EXPECT_EQ(QStringLiteral("某饭店"), cells.at("C4").text);
+}
+
+// LibreOffice makes an .xlsx of an old .xlt; it is kept as a template beside it and filled from then on.
+TEST_F(TemplateDocumentTest, OfficeLegacyWorkbookTemplateIsKeptAsATemplate)
+{
+    put(dataDir() + "/normal/受理登记表.xlt", "\xD0\xCF\x11\xE0");
+    QFile shipped(QStringLiteral(VESKARO_PROGRAM_DIR "/normal/受理登记表.xltx"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray templateBytes = shipped.readAll();
+    const std::optional<QByteArray> asWorkbook = xlsx::fillTemplate(templateBytes, {});
+    ASSERT_TRUE(asWorkbook);
+    converter.result = *asWorkbook;
+
+    const QString path = produceTemplateWorkbook(context(office), QStringLiteral("受理登记表"), {{"1"}}, 4, {0});
+
+    EXPECT_EQ(QStringList({"受理登记表.xlt → xlsx"}), converter.calls);
+    ASSERT_FALSE(path.isEmpty());
+    QFile kept(dataDir() + "/normal/受理登记表.xltx");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(officeReading::part(kept.readAll(), "[Content_Types].xml").contains("template.main+xml"));
 }
 
 // An office's old .doc goes through the real LibreOffice once; the placeholders survive the conversion.
