@@ -170,18 +170,16 @@ bool SpreadsheetWriter::appendRow(const QList<QByteArray> &utf8Cells)
     if (!nextDataRow())
         return false;
     for (qsizetype column = 0; column < utf8Cells.size(); ++column) {
-        // Only what XML cannot carry needs the slow way round.
         const QByteArray &cell = utf8Cells.at(column);
+        // Only a text with a control character needs the way round through QString.
         bool plain = true;
-        for (const char c : cell) {
-            if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-                plain = false;
-                break;
-            }
-        }
-        const QByteArray text = plain ? cell : cellText(QString::fromUtf8(cell));
+        for (const char c : cell)
+            plain &= static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r';
+        QByteArray cleaned;
+        if (!plain)
+            cleaned = cellText(QString::fromUtf8(cell));
         if (!check(worksheet_write_string(m_sheet, static_cast<lxw_row_t>(m_dataRows), static_cast<lxw_col_t>(column),
-                                          text.constData(), nullptr),
+                                          (plain ? cell : cleaned).constData(), nullptr),
                    m_dataRows, static_cast<int>(column)))
             return false;
     }
