@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/AppContext.h"
 #include "platform/Clock.h"
@@ -23,7 +24,7 @@ bool makePrivateFolder(const QString &path)
 void refuseFile(AppContext &context, const QString &what)
 {
     context.prompter.inform(what.arg(QDir::toNativeSeparators(context.paths.databaseFile()))
-                                + QStringLiteral("\n为保护数据，程序没有对它作任何改动，现在退出。"),
+                                    + QStringLiteral("\n为保护数据，程序没有对它作任何改动，现在退出。"),
                             Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
 }
 
@@ -40,6 +41,12 @@ bool openOfficeDatabase(AppContext &context)
     case DatabaseFileKind::Foreign:
         refuseFile(context, QStringLiteral("数据文件“%1”不是本程序的数据库，或者已经损坏。"));
         return false;
+    case DatabaseFileKind::Folder:
+        refuseFile(context, QStringLiteral("数据文件的位置“%1”上是一个文件夹，不是数据库文件。"));
+        return false;
+    case DatabaseFileKind::Unreadable:
+        refuseFile(context, QStringLiteral("数据文件“%1”无法读取，可能是没有读取它的权限。请检查这个文件的权限。"));
+        return false;
     case DatabaseFileKind::Missing: {
         QString error;
         if (!makePrivateFolder(paths.dataDir) || !makePrivateFolder(paths.dataDir + QStringLiteral("/data"))
@@ -52,7 +59,13 @@ bool openOfficeDatabase(AppContext &context)
         break;
     }
     case DatabaseFileKind::Ours:
-        makePrivateFolder(paths.backupDir());
+        // Folders and files an office copied back by hand carry the copy's modes; they become private again.
+        for (const QString &folder : {paths.dataDir, paths.dataDir + QStringLiteral("/data"), paths.backupDir()})
+            makePrivateFolder(folder);
+        for (const QString &own : {file, paths.settingsFile()}) {
+            if (QFileInfo::exists(own))
+                QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
         break;
     }
     if (!context.database.openDatabase(file)) {
