@@ -414,7 +414,7 @@ void MainWindow::loadTermSettings()
 
 void MainWindow::loadSettings()
 {
-    ::loadSettings(m_context);
+    ::loadSettings(m_context, this);
     m_settingsLoaded = true;
     action(QStringLiteral("发证数据初始化"))->setVisible(m_context.state.initialisedFlag != settingsKeys::yes);
 }

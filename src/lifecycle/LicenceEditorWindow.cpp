@@ -380,7 +380,7 @@ void LicenceEditorWindow::save()
 
 void LicenceEditorWindow::continueEntry()
 {
-    loadSettings(m_context);
+    loadSettings(m_context, this);
     proposeLicenceNumber(m_context);
     m_number->setText(m_context.state.licenceNumberParts.joined());
     for (QLineEdit *edit : {m_telephone, m_address, m_legalPerson, m_unitName})

@@ -47,8 +47,8 @@ QString nextStoredSerial(const QString &codeAndSerial)
     return QString::number(serial + 1);
 }
 
-void advanceStoredSerial(AppContext &context)
+void advanceStoredSerial(AppContext &context, QWidget *parent)
 {
-    context.settings.write(settingsKeys::otherSection, settingsKeys::fixedStartNumber,
-                           nextStoredSerial(context.state.licenceNumberParts.codeAndSerial));
+    writeSetting(context, settingsKeys::otherSection, settingsKeys::fixedStartNumber,
+                 nextStoredSerial(context.state.licenceNumberParts.codeAndSerial), parent);
 }

@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 
 class AppContext;
+class QWidget;
 
 // The serial on the left padded with zeros to six digits; an empty serial or one of six or more digits is kept.
 QString paddedSerial(const QString &serial);
@@ -23,4 +24,4 @@ void proposeLicenceNumber(AppContext &context);
 QString nextStoredSerial(const QString &codeAndSerial);
 
 // Writes the serial that follows the last proposal into the settings file, whatever 是否指定号码 says.
-void advanceStoredSerial(AppContext &context);
+void advanceStoredSerial(AppContext &context, QWidget *parent = nullptr);

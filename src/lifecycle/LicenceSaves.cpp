@@ -96,7 +96,7 @@ bool Save::issue()
         tell(kFailed);
         return false;
     }
-    advanceStoredSerial(m_context);
+    advanceStoredSerial(m_context, m_parent);
     tell(QStringLiteral("保存成功"));
     m_register.refreshRegister();
     writeLog(m_context, QStringLiteral("登记并保存了") + m_f.licenceNumber + QStringLiteral("许可证"));

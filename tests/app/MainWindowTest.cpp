@@ -14,6 +14,7 @@
 #include "app/AboutWindow.h"
 #include "app/FirstStartWindow.h"
 #include "app/LoginWindow.h"
+#include "platform/Gbk.h"
 #include "platform/Grid.h"
 #include "platform/Shell.h"
 #include "register/QueryPanel.h"
@@ -235,6 +236,58 @@ TEST_F(MainWindowTest, ShortcutAndHelpGoThroughTheShell)
         about.findChild<QPushButton *>(QStringLiteral("确定"))->click();
     });
     w->action(QStringLiteral("关于Veskaro"))->trigger();
+}
+
+void logInAsZhangSan(LoginWindow &login)
+{
+    login.passwordBox()->setText(QStringLiteral("123456"));
+    login.loginButton()->click();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(bytes.size(), file.write(bytes));
+}
+
+TEST_F(MainWindowTest, ASettingsFileReadOnlyInPartIsReportedOnceAndKept)
+{
+    const QString path = context->paths.settingsFile();
+    const QByteArray bytes = gbk::encode(QStringLiteral("[打印方案]\r\n已保存方案=正本参数\r\n")) + QByteArray(1, '\0')
+                             + gbk::encode(QStringLiteral("\r\n[其他管理]\r\n每页行数=30\r\n"));
+    writeFileBytes(path, bytes);
+    {
+        auto w = std::make_unique<MainWindow>(*context);
+        prompter.expectDialog<LoginWindow>(logInAsZhangSan);
+        prompter.expectMessageContaining(QDir::toNativeSeparators(path));
+        ASSERT_TRUE(w->start());
+        EXPECT_EQ(30, context->state.rowsPerPage);
+        EXPECT_EQ(QStringLiteral("正本参数"), context->state.currentPrintScheme.name);
+        w->queryPanel()->rowsPerPageEdit->setText(QStringLiteral("25"));
+        w->queryPanel()->refreshButton->click();
+        context->state.printSchemeName = QStringLiteral("方案四");
+    }
+    EXPECT_EQ(bytes, fileBytes(path));
+}
+
+TEST_F(MainWindowTest, AnEmptySettingsFileStillGivesTheFirstScheme)
+{
+    writeFileBytes(context->paths.settingsFile(), {});
+    context->state.currentPrintScheme = PrintScheme();
+    {
+        auto w = startMainWindow();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(QStringLiteral("方案一"), context->state.currentPrintScheme.name);
+    }
+    EXPECT_EQ(QStringLiteral("方案一"),
+              context->settings.read(QStringLiteral("打印方案"), QStringLiteral("已保存方案")));
 }
 
 TEST(DesktopEntry, QuotesThePathAndCarriesTheComment)
