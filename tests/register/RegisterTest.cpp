@@ -169,8 +169,10 @@ TEST_F(RegisterTest, RefreshDataTakesTheRowsPerPageAndKeepsThem)
     EXPECT_EQ(3, context->state.pageCount);
     EXPECT_EQ(QStringLiteral("5"), context->settings.read(QStringLiteral("其他管理"), QStringLiteral("每页行数")));
 
-    for (const QString &bad : {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("-3"), QString()}) {
-        prompter.expectMessage(QStringLiteral("每页显示行数应为大于0的整数，请重新输入！"));
+    // Far too many rows would take gigabytes and, once stored, stop every later start.
+    for (const QString &bad : {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("-3"), QString(),
+                               QStringLiteral("1001"), QStringLiteral("2147483647")}) {
+        prompter.expectMessage(QStringLiteral("每页显示行数应为1到1000之间的整数，请重新输入！"));
         panel->rowsPerPageEdit->setText(bad);
         controller->refreshData();
         EXPECT_EQ(5, context->state.rowsPerPage);
