@@ -188,6 +188,34 @@ TEST(LikePattern, TurnsBlanksIntoWildcards)
     EXPECT_EQ(QStringLiteral("%O'Brien%"), likePattern(QStringLiteral("O'Brien")));
 }
 
+// "%" and "_" typed by the clerk are searched for as they are; only a blank stands for any text.
+TEST_F(RegisterTest, WildcardCharactersInASearchAreTakenLiterally)
+{
+    const QStringList names
+            = {QStringLiteral("满100%优惠餐馆"), QStringLiteral("满100元餐馆"), QStringLiteral("A_B小吃"),
+               QStringLiteral("AXB小吃"),        QStringLiteral("C\\D饭店"),    QStringLiteral("CD饭店")};
+    for (int i = 0; i < names.size(); ++i) {
+        TestLicence l;
+        l.单位名称 = names.at(i);
+        l.许可证号 = QStringLiteral("某餐证字（2025）12345600000%1号").arg(i + 1);
+        insertLicence(l);
+    }
+    const std::pair<QString, QStringList> cases[] = {
+            {QStringLiteral("100%"), {QStringLiteral("满100%优惠餐馆")}},
+            {QStringLiteral("%"), {QStringLiteral("满100%优惠餐馆")}},
+            {QStringLiteral("A_B"), {QStringLiteral("A_B小吃")}},
+            {QStringLiteral("\\"), {QStringLiteral("C\\D饭店")}},
+            {QStringLiteral("C\\D"), {QStringLiteral("C\\D饭店")}},
+            {QStringLiteral("满 %"), {QStringLiteral("满100%优惠餐馆")}},
+            {QStringLiteral("满 餐馆"), {QStringLiteral("满100%优惠餐馆"), QStringLiteral("满100元餐馆")}},
+    };
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        query(panel->unitNameRadio, panel->unitNameEdit, text);
+        EXPECT_EQ(expected, shownNames());
+    }
+}
+
 TEST_F(RegisterTest, TextCriteriaFindWhatTheyContain)
 {
     const QStringList names = {QStringLiteral("东街饭店"), QStringLiteral("东大街餐馆"), QStringLiteral("西街小吃"),
