@@ -145,6 +145,8 @@ void RegisterController::refreshRegister()
         for (int column = 0; column < kHeaders.size(); ++column)
             m_grid->setCell(row, column, QString());
     }
+    // Running numbers of five digits and more are shown whole.
+    m_grid->fitColumn(0, kWidths.at(0));
 }
 
 void RegisterController::writeRow(int gridRow, int number)

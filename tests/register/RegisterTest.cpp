@@ -2,6 +2,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QWidget>
 
 #include "platform/Grid.h"
@@ -214,6 +215,35 @@ TEST_F(RegisterTest, WildcardCharactersInASearchAreTakenLiterally)
         query(panel->unitNameRadio, panel->unitNameEdit, text);
         EXPECT_EQ(expected, shownNames());
     }
+}
+
+// Running numbers of five digits and more are shown whole.
+TEST_F(RegisterTest, TheRunningNumberColumnFitsTheWidestNumberOnThePage)
+{
+    ASSERT_EQ(1, context->database.executeStatement(
+                         QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<120000) "
+                                        "insert into 发证数据(单位名称,许可证号,发证备注) select '单位'||i, "
+                                        "printf('某餐证字（2025）123456%06d号', i), '新发' from n")));
+    window->resize(1200, 800);
+    window->show();
+    grid->resize(1000, 780);
+    const auto fits = [this](int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.font = grid->font();
+        option.fontMetrics = grid->fontMetrics();
+        const QModelIndex index = grid->model()->index(row - 1, 0);
+        return grid->columnWidth(0) >= grid->itemDelegate()->sizeHint(option, index).width();
+    };
+    controller->refreshRegister();
+    EXPECT_EQ(40, grid->columnWidth(0));
+    controller->lastPage();
+    QStringList numbers = column(0);
+    numbers.removeAll(QString());
+    ASSERT_EQ(QStringLiteral("120000"), numbers.constLast());
+    EXPECT_TRUE(fits(static_cast<int>(numbers.size()))) << grid->columnWidth(0);
+    controller->firstPage();
+    EXPECT_EQ(40, grid->columnWidth(0)) << "back to the given width for small numbers";
 }
 
 TEST_F(RegisterTest, TextCriteriaFindWhatTheyContain)
