@@ -12,6 +12,7 @@
 #include "app/Startup.h"
 #include "platform/Prompter.h"
 #include "store/OperationLog.h"
+#include "store/SaveFailure.h"
 #include "store/Operators.h"
 
 namespace {
@@ -128,7 +129,12 @@ void LoginWindow::login()
     const bool right = !password.isEmpty() && !state.operatorName.isEmpty()
                        && passwordDigest(password).toLatin1() == state.operatorPasswordDigest.toLatin1();
     if (right) {
-        writeLog(m_context, QStringLiteral("登录系统"));
+        // The first write of the run: a database that cannot take it will not take the office's saves either.
+        if (!writeLog(m_context, QStringLiteral("登录系统")))
+            m_context.prompter.inform(
+                    QStringLiteral("登录记录没能写入数据库。\n%1\n问题解决之前，所做的修改都将无法保存。")
+                            .arg(saveFailureReason(m_context.database)),
+                    Prompter::tipTitle(), this, Prompter::Icon::Warning);
         accept();
         return;
     }

@@ -49,6 +49,15 @@ TEST_F(LoginTest, ListsTheOperatorsAndFocusesThePassword)
     EXPECT_EQ(QLineEdit::Password, window.passwordBox()->echoMode());
 }
 
+// A database that cannot be written still lets the operator in to look things up, and says so at once.
+TEST_F(LoginTest, ALoginThatCannotBeLoggedSaysSo)
+{
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("PRAGMA query_only=ON")));
+    prompter.expectMessageContaining(QStringLiteral("登录记录没能写入"));
+    EXPECT_TRUE(login({{QStringLiteral("张三"), QStringLiteral("123456")}}));
+    EXPECT_EQ(1, prompter.shown().size());
+}
+
 TEST_F(LoginTest, TwoWrongPasswordsThenTheRightOneLogIn)
 {
     prompter.expectMessage(kWrong, Prompter::Answer::Ok, Prompter::tipTitle());
