@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "app/AboutWindow.h"
 #include "app/FirstStartWindow.h"
 #include "app/LoginWindow.h"
+#include "app/ProgramSetup.h"
 #include "platform/Gbk.h"
 #include "platform/Grid.h"
 #include "platform/Shell.h"
@@ -288,6 +290,20 @@ TEST_F(MainWindowTest, AnEmptySettingsFileStillGivesTheFirstScheme)
     }
     EXPECT_EQ(QStringLiteral("方案一"),
               context->settings.read(QStringLiteral("打印方案"), QStringLiteral("已保存方案")));
+}
+
+// Captions are the program's texts exactly (a window manager appended the display name and then cut the short
+// titles), and dates, calendars and numbers are Chinese on a desktop of any locale.
+TEST(ProgramSetup, PlainCaptionsAndTheChineseLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setUpProgram(*qApp);
+    EXPECT_EQ(QCoreApplication::applicationName(), QGuiApplication::applicationDisplayName())
+            << "no display name of its own to append to the captions";
+    QCalendarWidget calendar;
+    EXPECT_EQ(QLocale::Chinese, calendar.locale().language());
+    EXPECT_EQ(QStringLiteral("十二月"), calendar.locale().standaloneMonthName(12));
+    EXPECT_EQ(QStringLiteral("12,345.5"), QLocale().toString(12345.5));
 }
 
 TEST(DesktopEntry, QuotesThePathAndCarriesTheComment)

@@ -246,6 +246,27 @@ TEST_F(RegisterTest, TheRunningNumberColumnFitsTheWidestNumberOnThePage)
     EXPECT_EQ(40, grid->columnWidth(0)) << "back to the given width for small numbers";
 }
 
+// The widest dates ("2026年12月10日") are shown whole in their 100-pixel columns on a desktop of any language.
+TEST_F(RegisterTest, TheWidestDatesFitTheirColumns)
+{
+    TestLicence l;
+    l.单位名称 = QStringLiteral("东街饭店");
+    l.许可证号 = QStringLiteral("某餐证字（2025）123456000001号");
+    l.发证日期 = l.起始时间 = QDateTime(QDate(2026, 12, 10), QTime(0, 0));
+    l.终止时间 = QDateTime(QDate(2029, 12, 29), QTime(0, 0));
+    insertLicence(l);
+    controller->refreshRegister();
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.font = grid->font();
+    option.fontMetrics = grid->fontMetrics();
+    for (int column : {8, 10, 11}) {
+        const QModelIndex index = grid->model()->index(0, column);
+        EXPECT_LE(grid->itemDelegate()->sizeHint(option, index).width(), grid->columnWidth(column))
+                << grid->cell(1, column).toStdString();
+    }
+}
+
 TEST_F(RegisterTest, TextCriteriaFindWhatTheyContain)
 {
     const QStringList names = {QStringLiteral("东街饭店"), QStringLiteral("东大街餐馆"), QStringLiteral("西街小吃"),
