@@ -143,6 +143,7 @@ void LoginWindow::login()
                                   Prompter::tipTitle(), this, Prompter::Icon::Critical);
         state.operatorName.clear();
         m_ending = true;
+        m_refused = true;
         QDialog::reject();
         return;
     }

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include "app/AppContext.h"
 #include "platform/Clock.h"
@@ -29,6 +30,20 @@ void refuseFile(AppContext &context, const QString &what)
 }
 
 } // namespace
+
+bool lockDataFolder(const AppPaths &paths, std::unique_ptr<QLockFile> &lock)
+{
+    makePrivateFolder(paths.dataDir);
+    lock = std::make_unique<QLockFile>(paths.dataDir + QStringLiteral("/veskaro.lock"));
+    // Only a running copy holds the lock; one that ended without unlocking leaves a stale file that is taken over.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(2000))
+        return true;
+    const bool heldByAnother = lock->error() == QLockFile::LockFailedError;
+    // A folder that cannot hold a lock file (a read-only home) does not stop the start; its database tells.
+    lock.reset();
+    return !heldByAnother;
+}
 
 bool openOfficeDatabase(AppContext &context)
 {

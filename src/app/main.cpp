@@ -22,6 +22,6 @@ int main(int argc, char **argv)
 
     MainWindow window(context);
     if (!window.start())
-        return 0;
+        return window.startRefused() ? 1 : 0;
     return QApplication::exec();
 }

@@ -259,6 +259,58 @@ void writeFileBytes(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(bytes.size(), file.write(bytes));
 }
 
+// Two copies on one data folder would overwrite each other's settings and race for licence numbers.
+TEST_F(MainWindowTest, OnlyOneCopyRunsOnADataFolder)
+{
+    auto first = startMainWindow();
+    ASSERT_TRUE(first);
+    auto other = makeContext();
+    {
+        MainWindow second(*other);
+        prompter.expectMessage(QStringLiteral("程序已经在运行，不能同时打开两个。"));
+        EXPECT_FALSE(second.start());
+    }
+    first.reset();
+    MainWindow third(*other);
+    prompter.expectDialog<LoginWindow>(logInAsZhangSan);
+    EXPECT_TRUE(third.start()) << "once the first copy has ended, the program starts again";
+}
+
+// A start the program refuses ends with a failure status; one the user ends does not.
+TEST_F(MainWindowTest, ARefusedStartIsToldApartFromACancelledOne)
+{
+    const auto wrongThreeTimes = [](LoginWindow &login) {
+        for (int i = 0; i < 3; ++i) {
+            login.passwordBox()->setText(QStringLiteral("错的"));
+            login.loginButton()->click();
+        }
+    };
+    {
+        MainWindow w(*context);
+        prompter.expectDialog<LoginWindow>([](LoginWindow &login) { login.cancelButton()->click(); });
+        EXPECT_FALSE(w.start());
+        EXPECT_FALSE(w.startRefused());
+    }
+    {
+        MainWindow w(*context);
+        prompter.expectDialog<LoginWindow>(wrongThreeTimes);
+        prompter.expectMessage(QStringLiteral("密码不正确，请重新输入！"));
+        prompter.expectMessage(QStringLiteral("密码不正确，请重新输入！"));
+        prompter.expectMessage(QStringLiteral("非常遗憾，又错了，密码输入三次都不正确，程序将被强制退出！"));
+        EXPECT_FALSE(w.start());
+        EXPECT_TRUE(w.startRefused());
+    }
+    context->database.closeDatabase();
+    ASSERT_TRUE(QFile::remove(context->paths.databaseFile()));
+    ASSERT_TRUE(QDir().mkpath(context->paths.databaseFile()));
+    {
+        MainWindow w(*context);
+        prompter.expectMessageContaining(QStringLiteral("是一个文件夹"));
+        EXPECT_FALSE(w.start());
+        EXPECT_TRUE(w.startRefused());
+    }
+}
+
 TEST_F(MainWindowTest, ASettingsFileReadOnlyInPartIsReportedOnceAndKept)
 {
     const QString path = context->paths.settingsFile();
