@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "app/AppContext.h"
 #include "app/Startup.h"
@@ -44,7 +45,8 @@ LoginWindow::LoginWindow(AppContext &context, QWidget *parent)
     setFixedSize(325, 228);
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
 
-    auto *layout = new QGridLayout(this);
+    // The pictures run from edge to edge; the fields and buttons keep clear of the window's edges.
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
     // Two pictures along the top: the banner of the program and its emblem.
     const QPixmap bt(context.paths.imageFile(QStringLiteral("bt.jpg")));
@@ -54,7 +56,7 @@ LoginWindow::LoginWindow(AppContext &context, QWidget *parent)
     top->setSpacing(0);
     top->addWidget(banner);
     top->addWidget(emblem);
-    layout->addLayout(top, 0, 0, 1, 4);
+    layout->addLayout(top);
 
     auto *userLabel = new QLabel(QStringLiteral("用户姓名"), this);
     m_operators = new QComboBox(this);
@@ -73,12 +75,19 @@ LoginWindow::LoginWindow(AppContext &context, QWidget *parent)
     }
     userIcon->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
     keyIcon->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    layout->addWidget(userIcon, 1, 0, Qt::AlignRight);
-    layout->addWidget(userLabel, 1, 1);
-    layout->addWidget(m_operators, 1, 2, 1, 2);
-    layout->addWidget(keyIcon, 2, 0, Qt::AlignRight);
-    layout->addWidget(passwordLabel, 2, 1);
-    layout->addWidget(m_password, 2, 2, 1, 2);
+    auto *fields = new QGridLayout;
+    fields->setContentsMargins(10, 0, 24, 0);
+    fields->setVerticalSpacing(10);
+    fields->addWidget(userIcon, 0, 0, Qt::AlignRight);
+    fields->addWidget(userLabel, 0, 1);
+    fields->addWidget(m_operators, 0, 2);
+    fields->addWidget(keyIcon, 1, 0, Qt::AlignRight);
+    fields->addWidget(passwordLabel, 1, 1);
+    fields->addWidget(m_password, 1, 2);
+    fields->setColumnStretch(2, 1);
+    layout->addStretch();
+    layout->addLayout(fields);
+    layout->addStretch();
 
     m_login = new QPushButton(QStringLiteral("登录(&I)"), this);
     m_login->setObjectName(QStringLiteral("登录(&I)"));
@@ -89,10 +98,8 @@ LoginWindow::LoginWindow(AppContext &context, QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(m_login);
     buttons->addWidget(m_cancel);
-    buttons->addSpacing(12);
-    layout->addLayout(buttons, 3, 0, 1, 4);
-    layout->setColumnMinimumWidth(0, 34);
-    layout->setColumnStretch(3, 1);
+    buttons->addSpacing(24);
+    layout->addLayout(buttons);
 
     Recordset &rs = m_context.mainRecordset;
     rs.openQuery(QStringLiteral("select * from 用户表"));
