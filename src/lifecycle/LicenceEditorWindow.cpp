@@ -62,6 +62,7 @@ LicenceEditorWindow::LicenceEditorWindow(AppContext &context, RegisterController
     m_issueKind->setEnabled(true);
     m_issueKind->addItems(issueKinds(m_context));
     arrangeForMode(m_context.state.editorMode);
+    keepFormAsSaved();
 }
 
 QLineEdit *LicenceEditorWindow::addEdit(const QString &name, const QString &label, int x, int y, int width)
@@ -367,6 +368,7 @@ void LicenceEditorWindow::save()
     if (!saveLicence(m_context, m_register, fields(), m_cancellationDate->date(), this))
         return;
     m_save->setEnabled(false);
+    keepFormAsSaved();
     if (mode == QStringLiteral("注销"))
         return;
     m_print->setEnabled(true);
@@ -393,6 +395,37 @@ void LicenceEditorWindow::continueEntry()
     m_continue->setEnabled(false);
     m_printCopy->setEnabled(false);
     m_context.state.editorMode = QStringLiteral("新发");
+    keepFormAsSaved();
+}
+
+QStringList LicenceEditorWindow::formTexts() const
+{
+    const LicenceFields f = fields();
+    return {f.unitName,
+            f.licenceNumber,
+            f.legalPerson,
+            f.address,
+            f.category,
+            f.scopeNote,
+            m_authority->text(),
+            f.telephone,
+            f.issueDate.toString(Qt::ISODate),
+            f.issueKind,
+            f.startDate.toString(Qt::ISODate),
+            f.endDate.toString(Qt::ISODate),
+            f.region,
+            f.nature,
+            f.area,
+            f.acceptanceNumber};
+}
+
+void LicenceEditorWindow::reject()
+{
+    // "返回" closes at once; Esc and the close box would otherwise throw a half-typed licence away unasked.
+    if (formTexts() != m_savedForm
+        && !m_context.prompter.ask(QStringLiteral("录入的内容还没有保存，确定要关闭吗？"), Prompter::tipTitle(), this))
+        return;
+    QDialog::reject();
 }
 
 void LicenceEditorWindow::printOriginal()

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -118,6 +120,50 @@ TEST_F(EditorTest, ChangingStartOrIssueDateRecomputesTheOthers)
         EXPECT_EQ(c.chosen, date(*w, QStringLiteral("发证日期"))->date()) << c.box;
         EXPECT_EQ(c.chosen, date(*w, QStringLiteral("起始时间"))->date()) << c.box;
         EXPECT_EQ(c.end, date(*w, QStringLiteral("终止时间"))->date()) << c.box;
+    }
+}
+
+// Esc and the close box never throw away a half-typed licence without asking; "返回" closes as it always did.
+TEST_F(EditorTest, LeavingAFormWithChangesAsksFirst)
+{
+    enum class Leave { Escape, CloseBox, Back };
+    const QString question = QStringLiteral("录入的内容还没有保存，确定要关闭吗？");
+    const struct
+    {
+        const char *name;
+        bool typed;
+        Leave leave;
+        std::optional<bool> answer; // the question's answer, when it is asked
+        bool staysOpen;
+    } cases[] = {
+            {"UntouchedEscape", false, Leave::Escape, std::nullopt, false},
+            {"UntouchedCloseBox", false, Leave::CloseBox, std::nullopt, false},
+            {"TypedEscapeNo", true, Leave::Escape, false, true},
+            {"TypedEscapeYes", true, Leave::Escape, true, false},
+            {"TypedCloseBoxNo", true, Leave::CloseBox, false, true},
+            {"TypedBack", true, Leave::Back, std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = editorIn(QStringLiteral("新发"));
+        w->show();
+        if (c.typed)
+            edit(*w, QStringLiteral("单位名称"))->insert(QStringLiteral("西街面馆"));
+        if (c.answer)
+            prompter.expectQuestion(question, *c.answer, Prompter::tipTitle());
+        switch (c.leave) {
+        case Leave::Escape:
+            QTest::keyClick(edit(*w, QStringLiteral("单位名称")), Qt::Key_Escape);
+            break;
+        case Leave::CloseBox:
+            w->close();
+            break;
+        case Leave::Back:
+            button(*w, QStringLiteral("返回"))->click();
+            break;
+        }
+        EXPECT_EQ(c.staysOpen, w->isVisible());
+        prompter.verify();
     }
 }
 
