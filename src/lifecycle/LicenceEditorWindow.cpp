@@ -491,12 +491,11 @@ void LicenceEditorWindow::openPicker(const QString &buttonName)
     };
     if (buttonName == QStringLiteral("选择经济性质") || buttonName == QStringLiteral("选择所属区域")) {
         const bool nature = buttonName == QStringLiteral("选择经济性质");
-        const QString sql = nature ? QStringLiteral("select DISTINCT 单位性质 from 单位性质")
-                                   : QStringLiteral("select DISTINCT 所属区域 from 所属区域");
         QLineEdit *target = nature ? m_nature : m_region;
-        PickerWindow picker(
-                pickerEntries(m_context, sql, nature ? QStringLiteral("单位性质") : QStringLiteral("所属区域"), true),
-                this);
+        PickerWindow picker(nature ? pickerEntries(m_context, QStringLiteral("select DISTINCT 单位性质 from 单位性质"),
+                                                   QStringLiteral("单位性质"), true)
+                                   : regionEntries(m_context),
+                            this);
         picker.placeFor(anchorOf(nature ? m_naturePicker : m_regionPicker));
         connect(&picker, &PickerWindow::chosen, &picker, [&picker, target](const QString &entry) {
             target->setText(entry);

@@ -258,11 +258,10 @@ TEST_F(PickerTest, LegalPersonAddsTheRoleAndListsEmptyValues)
     QPointer<PickerWindow> picker = openNonModal(*w, QStringLiteral("法定人"));
     ASSERT_TRUE(picker);
     EXPECT_TRUE(entries(*picker).contains(QString()));
-    // Placed under the "..." button, at the height of the address box, scaled from 1024 × 768.
-    const QSize screen = w->screen()->geometry().size();
-    const QPoint anchor(button(*w, QStringLiteral("选择法定人"))->mapTo(w.get(), QPoint()).x(),
-                        edit(*w, QStringLiteral("单位地址"))->mapTo(w.get(), QPoint()).y());
-    EXPECT_EQ(PickerWindow::screenPosition(anchor, screen), picker->pos());
+    // At the "..." button's left, at the height of the address box, wherever the editor stands.
+    EXPECT_EQ(QPoint(button(*w, QStringLiteral("选择法定人"))->mapToGlobal(QPoint()).x(),
+                     edit(*w, QStringLiteral("单位地址"))->mapToGlobal(QPoint()).y()),
+              picker->pos());
     choose(*picker, QStringLiteral("负责人"));
     EXPECT_EQ(QStringLiteral("李四（负责人）"), edit(*w, QStringLiteral("法定人"))->text());
     EXPECT_FALSE(picker && picker->isVisible());
@@ -297,11 +296,60 @@ TEST_F(PickerTest, NatureAndRegionPickersAreModal)
     EXPECT_EQ(QStringLiteral("股份制"), edit(*w, QStringLiteral("经济性质"))->text());
 }
 
-TEST(PickerPosition, ScalesFromTheLayoutScreen)
+// The editor stands centred on a wide screen, not at the screen's corner: each picker still opens at its button.
+TEST_F(PickerTest, PickersOpenAtTheirButtonsWhereverTheEditorStands)
 {
-    EXPECT_EQ(QPoint(512, 384), PickerWindow::screenPosition(QPoint(512, 384), QSize(1024, 768)));
-    EXPECT_EQ(QPoint(937, 675), PickerWindow::screenPosition(QPoint(500, 360), QSize(1920, 1440)));
-    EXPECT_EQ(QPoint(681, 340), PickerWindow::screenPosition(QPoint(511, 383), QSize(1366, 683)));
+    auto w = editorIn(QStringLiteral("新发"));
+    w->move(283, 134);
+    w->show();
+    for (const QString &name : {QStringLiteral("经济性质"), QStringLiteral("所属区域")}) {
+        SCOPED_TRACE(name.toStdString());
+        QPushButton *dots = button(*w, QStringLiteral("选择") + name);
+        prompter.expectDialog<PickerWindow>([dots](PickerWindow &p) {
+            EXPECT_EQ(dots->mapToGlobal(QPoint()), p.pos());
+            p.reject();
+        });
+        dots->click();
+    }
+    for (const QString &name : {QStringLiteral("许可类别"), QStringLiteral("范围备注")}) {
+        SCOPED_TRACE(name.toStdString());
+        QPointer<PickerWindow> picker = openNonModal(*w, name);
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(button(*w, QStringLiteral("选择") + name)->mapToGlobal(QPoint()), picker->pos());
+        picker->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A new database has no regions to offer; the regions of the register are offered until the list is kept.
+TEST_F(PickerTest, RegionPickerOffersTheRegionsOfTheRegister)
+{
+    const QStringList regions = {QStringLiteral("新城乡"), QStringLiteral("城关镇"), QStringLiteral("新城乡")};
+    for (int i = 0; i < regions.size(); ++i) {
+        TestLicence l;
+        l.单位名称 = QStringLiteral("单位%1").arg(i);
+        l.许可证号 = QStringLiteral("某餐证字（2025）12345600000%1号").arg(i);
+        l.所属区域 = regions.at(i);
+        insertLicence(l);
+    }
+    ASSERT_EQ(0, countRows(QStringLiteral("所属区域")));
+    auto w = editorIn(QStringLiteral("新发"));
+    prompter.expectDialog<PickerWindow>([](PickerWindow &p) {
+        EXPECT_EQ(QStringList({QStringLiteral("城关镇"), QStringLiteral("新城乡")}), entries(p));
+        choose(p, QStringLiteral("城关镇"));
+    });
+    button(*w, QStringLiteral("选择所属区域"))->click();
+    EXPECT_EQ(QStringLiteral("城关镇"), edit(*w, QStringLiteral("所属区域"))->text());
+
+    // Values kept in the lookup list come first; the register adds what the list lacks.
+    ASSERT_EQ(1, context->database.executeStatement(
+                         QStringLiteral("insert into 所属区域(所属区域) values ('西关镇'),('新城乡')")));
+    prompter.expectDialog<PickerWindow>([](PickerWindow &p) {
+        EXPECT_EQ(QStringList({QStringLiteral("西关镇"), QStringLiteral("新城乡"), QStringLiteral("城关镇")}),
+                  entries(p));
+        p.reject();
+    });
+    button(*w, QStringLiteral("选择所属区域"))->click();
 }
 
 } // namespace
