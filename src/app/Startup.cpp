@@ -12,12 +12,24 @@
 
 namespace {
 
+constexpr QFileDevice::Permissions kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// The data folder is the user's own; nobody else reads the register. Folders and files an office copied back by
+// hand carry the copy's modes: only the owner's rights are kept, so what the office made read-only stays so.
+void keepToOwner(const QString &path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) & kOwner);
+}
+
 bool makePrivateFolder(const QString &path)
 {
+    if (QFileInfo(path).isDir()) {
+        keepToOwner(path);
+        return true;
+    }
     if (!QDir().mkpath(path))
         return false;
-    // The data folder is the user's own; nobody else reads the register.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(path, kOwner);
     return true;
 }
 
@@ -74,12 +86,11 @@ bool openOfficeDatabase(AppContext &context)
         break;
     }
     case DatabaseFileKind::Ours:
-        // Folders and files an office copied back by hand carry the copy's modes; they become private again.
         for (const QString &folder : {paths.dataDir, paths.dataDir + QStringLiteral("/data"), paths.backupDir()})
             makePrivateFolder(folder);
         for (const QString &own : {file, paths.settingsFile()}) {
             if (QFileInfo::exists(own))
-                QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+                keepToOwner(own);
         }
         break;
     }

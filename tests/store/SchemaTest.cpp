@@ -143,6 +143,17 @@ TEST_F(SchemaTest, ARestoredDataFolderIsMadePrivateAgain)
     ASSERT_TRUE(openOfficeDatabase(*fresh));
     for (const auto &[path, loose, tight] : cases)
         EXPECT_EQ(tight, unixMode(path)) << path.toStdString();
+
+    // What the office made read-only stays read-only; only the others' rights go.
+    fresh->database.closeDatabase();
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(paths.databaseFile()).constData(), 0444));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(paths.dataDir + QStringLiteral("/data")).constData(), 0555));
+    auto again = makeContext();
+    ASSERT_TRUE(openOfficeDatabase(*again));
+    EXPECT_EQ(0400, unixMode(paths.databaseFile()));
+    EXPECT_EQ(0500, unixMode(paths.dataDir + QStringLiteral("/data")));
+    again->database.closeDatabase();
+    ::chmod(QFile::encodeName(paths.dataDir + QStringLiteral("/data")).constData(), 0700);
 }
 
 QByteArray digest(const QString &path)
