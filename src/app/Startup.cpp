@@ -49,8 +49,10 @@ bool lockDataFolder(const AppPaths &paths, std::unique_ptr<QLockFile> &lock)
     lock = std::make_unique<QLockFile>(paths.dataDir + QStringLiteral("/veskaro.lock"));
     // Only a running copy holds the lock; one that ended without unlocking leaves a stale file that is taken over.
     lock->setStaleLockTime(0);
-    if (lock->tryLock(2000))
+    if (lock->tryLock(2000)) {
+        QFile::setPermissions(lock->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return true;
+    }
     const bool heldByAnother = lock->error() == QLockFile::LockFailedError;
     // A folder that cannot hold a lock file (a read-only home) does not stop the start; its database tells.
     lock.reset();
