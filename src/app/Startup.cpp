@@ -37,7 +37,7 @@ bool makePrivateFolder(const QString &path)
 void refuseFile(AppContext &context, const QString &what)
 {
     context.prompter.inform(what.arg(QDir::toNativeSeparators(context.paths.databaseFile()))
-                                    + QStringLiteral("\n为保护数据，程序没有对它作任何改动，现在退出。"),
+                                + QStringLiteral("\n为保护数据，程序没有对它作任何改动，现在退出。"),
                             Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
 }
 
