@@ -52,6 +52,8 @@ struct AppState
     QString annualReviewFlag;
     QString shortcutFlag;
     QString initialisedFlag; // 使用状态/是否初始化
+    // A settings file that cannot be read whole or written is told once per run, not at every write.
+    bool settingsTroubleTold = false;
 
     // Licence terms (期限)
     int validityYears = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QHash>
 #include <QMainWindow>
 
@@ -7,6 +9,7 @@ class AppContext;
 class Grid;
 class QAction;
 class QLabel;
+class QLockFile;
 class QMenu;
 class QTimer;
 class QToolButton;
@@ -27,6 +30,9 @@ public:
     // Runs the start-up after the window is created: database, login, settings, print scheme, register, terms,
     // caption and welcome picture. False when the program must end (login cancelled or failed, unusable database).
     bool start();
+    // After a start that returned false: true when the program refused to run (another copy open, an unusable
+    // database, three wrong passwords), false when the user chose to end it.
+    bool startRefused() const { return m_startRefused; }
 
     // Menu items and toolbar buttons by their texts; nullptr for an unknown text.
     QAction *action(const QString &text) const;
@@ -85,4 +91,6 @@ private:
     QLabel *m_creditLabel = nullptr;
     SplitterBar *m_splitter = nullptr;
     bool m_settingsLoaded = false;
+    bool m_startRefused = false;
+    std::unique_ptr<QLockFile> m_folderLock;
 };

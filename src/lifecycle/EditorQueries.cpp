@@ -52,6 +52,19 @@ QStringList pickerEntries(AppContext &context, const QString &sql, const QString
     return column(context, sql, name, skipEmpty);
 }
 
+QStringList regionEntries(AppContext &context)
+{
+    QStringList entries = column(context, QStringLiteral("select DISTINCT 所属区域 from 所属区域"),
+                                 QStringLiteral("所属区域"), true);
+    const QStringList used = column(context, QStringLiteral("select DISTINCT 所属区域 from 发证数据 order by 所属区域"),
+                                    QStringLiteral("所属区域"), true);
+    for (const QString &region : used) {
+        if (!entries.contains(region))
+            entries << region;
+    }
+    return entries;
+}
+
 QString composeScopeNote(const QString &current, const QString &entry)
 {
     return withoutSpaces(current).isEmpty() ? entry : current + QStringLiteral("、") + entry;

@@ -28,6 +28,10 @@ QStringList issueKinds(AppContext &context);
 // One column of a lookup table for a picker, in the order returned; skipEmpty leaves out empty values.
 QStringList pickerEntries(AppContext &context, const QString &sql, const QString &column, bool skipEmpty);
 
+// The regions for the "所属区域：" picker: those of the lookup list, then those the register already uses that the
+// list lacks, so that a new database, whose list is still empty, offers something.
+QStringList regionEntries(AppContext &context);
+
 // What a double click in a picker makes of the box: 范围备注 collects entries joined by "、", 法定人 adds the
 // chosen role in full-width brackets.
 QString composeScopeNote(const QString &current, const QString &entry);

@@ -62,6 +62,7 @@ LicenceEditorWindow::LicenceEditorWindow(AppContext &context, RegisterController
     m_issueKind->setEnabled(true);
     m_issueKind->addItems(issueKinds(m_context));
     arrangeForMode(m_context.state.editorMode);
+    keepFormAsSaved();
 }
 
 QLineEdit *LicenceEditorWindow::addEdit(const QString &name, const QString &label, int x, int y, int width)
@@ -367,6 +368,7 @@ void LicenceEditorWindow::save()
     if (!saveLicence(m_context, m_register, fields(), m_cancellationDate->date(), this))
         return;
     m_save->setEnabled(false);
+    keepFormAsSaved();
     if (mode == QStringLiteral("注销"))
         return;
     m_print->setEnabled(true);
@@ -380,7 +382,7 @@ void LicenceEditorWindow::save()
 
 void LicenceEditorWindow::continueEntry()
 {
-    loadSettings(m_context);
+    loadSettings(m_context, this);
     proposeLicenceNumber(m_context);
     m_number->setText(m_context.state.licenceNumberParts.joined());
     for (QLineEdit *edit : {m_telephone, m_address, m_legalPerson, m_unitName})
@@ -393,6 +395,37 @@ void LicenceEditorWindow::continueEntry()
     m_continue->setEnabled(false);
     m_printCopy->setEnabled(false);
     m_context.state.editorMode = QStringLiteral("新发");
+    keepFormAsSaved();
+}
+
+QStringList LicenceEditorWindow::formTexts() const
+{
+    const LicenceFields f = fields();
+    return {f.unitName,
+            f.licenceNumber,
+            f.legalPerson,
+            f.address,
+            f.category,
+            f.scopeNote,
+            m_authority->text(),
+            f.telephone,
+            f.issueDate.toString(Qt::ISODate),
+            f.issueKind,
+            f.startDate.toString(Qt::ISODate),
+            f.endDate.toString(Qt::ISODate),
+            f.region,
+            f.nature,
+            f.area,
+            f.acceptanceNumber};
+}
+
+void LicenceEditorWindow::reject()
+{
+    // "返回" closes at once; Esc and the close box would otherwise throw a half-typed licence away unasked.
+    if (formTexts() != m_savedForm
+        && !m_context.prompter.ask(QStringLiteral("录入的内容还没有保存，确定要关闭吗？"), Prompter::tipTitle(), this))
+        return;
+    QDialog::reject();
 }
 
 void LicenceEditorWindow::printOriginal()
@@ -458,12 +491,11 @@ void LicenceEditorWindow::openPicker(const QString &buttonName)
     };
     if (buttonName == QStringLiteral("选择经济性质") || buttonName == QStringLiteral("选择所属区域")) {
         const bool nature = buttonName == QStringLiteral("选择经济性质");
-        const QString sql = nature ? QStringLiteral("select DISTINCT 单位性质 from 单位性质")
-                                   : QStringLiteral("select DISTINCT 所属区域 from 所属区域");
         QLineEdit *target = nature ? m_nature : m_region;
-        PickerWindow picker(
-                pickerEntries(m_context, sql, nature ? QStringLiteral("单位性质") : QStringLiteral("所属区域"), true),
-                this);
+        PickerWindow picker(nature ? pickerEntries(m_context, QStringLiteral("select DISTINCT 单位性质 from 单位性质"),
+                                                   QStringLiteral("单位性质"), true)
+                                   : regionEntries(m_context),
+                            this);
         picker.placeFor(anchorOf(nature ? m_naturePicker : m_regionPicker));
         connect(&picker, &PickerWindow::chosen, &picker, [&picker, target](const QString &entry) {
             target->setText(entry);

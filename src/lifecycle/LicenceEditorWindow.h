@@ -35,11 +35,17 @@ public:
     // The fields of the register row, as every mode but "新发" loads them.
     void loadSelectedRow();
 
+    // Esc and the close box: a form that holds changes not yet saved asks before it is thrown away.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildFields();
+    // Everything the form holds, to tell whether it changed since it was filled or saved.
+    QStringList formTexts() const;
+    void keepFormAsSaved() { m_savedForm = formTexts(); }
     void arrangeForMode(const QString &mode);
     void readOnlyView();
     void applyStartRule();
@@ -56,6 +62,7 @@ private:
     RegisterController &m_register;
     int m_row;
     bool m_settingDates = false;
+    QStringList m_savedForm;
 
     QLabel *m_background = nullptr;
     QLineEdit *m_unitName = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 #include "register/RegisterController.h"
 #include "store/OperationLog.h"
+#include "store/SaveFailure.h"
 #include "store/Schema.h"
 
 namespace {
@@ -33,6 +34,8 @@ public:
     {
         m_context.prompter.inform(text, title, m_parent);
     }
+    // A failure message with the reason the store gave: data that cannot be written, or the engine's reason.
+    QString failed(const QString &message) const { return withSaveFailureReason(message, m_context.database); }
 
 private:
     bool datesPass();
@@ -93,10 +96,10 @@ bool Save::issue()
     if (!datesPass())
         return false;
     if (m_context.database.executeStatement(sql, values) != 1) {
-        tell(kFailed);
+        tell(failed(kFailed));
         return false;
     }
-    advanceStoredSerial(m_context);
+    advanceStoredSerial(m_context, m_parent);
     tell(QStringLiteral("保存成功"));
     m_register.refreshRegister();
     writeLog(m_context, QStringLiteral("登记并保存了") + m_f.licenceNumber + QStringLiteral("许可证"));
@@ -117,7 +120,7 @@ bool Save::modify()
     if (!datesPass() || !licenceExists())
         return false;
     if (m_context.database.executeStatement(sql, values) != 1) {
-        tell(kFailed);
+        tell(failed(kFailed));
         return false;
     }
     tell(QStringLiteral("保存成功"));
@@ -133,18 +136,18 @@ bool Save::archiveAndUpdate(const QString &archiveTable, const QString &archiveF
 {
     LicenceDatabase &db = m_context.database;
     if (!db.beginTransaction()) {
-        tell(kFailed);
+        tell(failed(kFailed));
         return false;
     }
     if (db.executeStatement(archiveCopy(archiveTable), {m_f.licenceNumber}) != 1) {
         db.rollbackTransaction();
-        tell(archiveFailed,
+        tell(failed(archiveFailed),
              archiveTable == QStringLiteral("延续备份") ? Prompter::defaultTitle() : Prompter::tipTitle());
         return false;
     }
     if (db.executeStatement(update, values) != 1 || !db.commitTransaction()) {
         db.rollbackTransaction();
-        tell(kFailed);
+        tell(failed(kFailed));
         return false;
     }
     return true;
@@ -194,23 +197,23 @@ bool Save::cancel(const QDate &cancellationDate)
         return false;
     LicenceDatabase &db = m_context.database;
     if (!db.beginTransaction()) {
-        tell(kFailed);
+        tell(failed(kFailed));
         return false;
     }
     if (db.executeStatement(archiveCopy(QStringLiteral("注销存档")), {m_f.licenceNumber}) != 1) {
         db.rollbackTransaction();
-        tell(QStringLiteral("注销数据数据失败"));
+        tell(failed(QStringLiteral("注销数据数据失败")));
         return false;
     }
     if (db.executeStatement(update, {cancellationDate, m_f.licenceNumber}) != 1) {
         db.rollbackTransaction();
-        tell(kFailed);
+        tell(failed(kFailed));
         return false;
     }
     // Committed before success is reported, so "注销成功" is never shown for a cancellation that was lost.
     if (!db.commitTransaction()) {
         db.rollbackTransaction();
-        tell(kFailed);
+        tell(failed(kFailed));
         return false;
     }
     tell(QStringLiteral("该用户数据注销成功"));

@@ -15,11 +15,23 @@ namespace {
 
 // Shows the printer dialog preset to the paper and prints the items when the user confirms it. What follows a
 // print runs whatever the answer, so a cancelled dialog only means nothing is printed.
-void printOnPaper(AppContext &context, const QList<PrintItem> &items, QPageSize::PageSizeId paper, QWidget *parent)
+void printOnPaper(AppContext &context, const QList<PrintItem> &items, const QStringList &names,
+                  QPageSize::PageSizeId paper, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     CertificatePainter::preparePrinter(printer, paper, QPageLayout::Landscape);
     if (!context.prompter.choosePrinter(printer, parent))
+        return;
+    // A text longer than the form has room for would be cut at the paper's edge without a word; the clerk decides
+    // on the paper actually chosen.
+    const QStringList past = itemsPastTheEdge(
+            items, names, CertificatePainter::paperWidth(printer),
+            [&printer](const PrintItem &item) { return CertificatePainter::textWidth(printer, item); });
+    if (!past.isEmpty()
+        && !context.prompter.ask(
+                past.join(QStringLiteral("、"))
+                        + QStringLiteral("太长，超出了纸张的边缘，超出的部分打印不出来。\n仍然打印吗？"),
+                Prompter::tipTitle(), parent))
         return;
     if (!CertificatePainter::print(printer, items))
         context.prompter.inform(QStringLiteral("打印机未能开始打印，请检查打印机后重新打印。"), Prompter::tipTitle(),
@@ -33,8 +45,9 @@ void printCertificate(AppContext &context, RegisterController &register_, const 
 {
     AppState &state = context.state;
     state.issuingAuthority = values.issuingAuthority;
-    printOnPaper(context, certificateItems(state.currentPrintScheme, values, state.reminderNote), QPageSize::A3,
-                 parent);
+    QStringList names;
+    const QList<PrintItem> items = certificateItems(state.currentPrintScheme, values, state.reminderNote, &names);
+    printOnPaper(context, items, names, QPageSize::A3, parent);
 
     if (values.issueKind == QStringLiteral("补发")) {
         if (context.database.executeStatement(
@@ -62,8 +75,9 @@ void printDuplicate(AppContext &context, const CertificateValues &values, QWidge
 
     loadPrintSchemeRow(context.mainRecordset, QStringLiteral("副本参数"), state.duplicateLayout);
     state.issuingAuthority = values.issuingAuthority;
-    printOnPaper(context,
-                 duplicateItems(state.duplicateLayout, state.currentPrintScheme.overlay, values, state.nameSplitLines),
-                 QPageSize::A4, parent);
+    QStringList names;
+    const QList<PrintItem> items = duplicateItems(state.duplicateLayout, state.currentPrintScheme.overlay, values,
+                                                  state.nameSplitLines, &names);
+    printOnPaper(context, items, names, QPageSize::A4, parent);
     writeLog(context, QStringLiteral("打印了“") + values.licenceNumber + QStringLiteral("”许可证的副本证"));
 }

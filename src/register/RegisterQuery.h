@@ -37,8 +37,12 @@ struct QueryCriteria
 };
 
 // The search pattern of a "contains" criterion, as a bound LIKE value: the text between "%" signs, with every
-// blank turned into "%", so that "东 街" finds 东街 and 东大街.
+// blank turned into "%", so that "东 街" finds 东街 and 东大街. A "%" or "_" the user typed is searched for as it
+// is: it is escaped with "\\", so the pattern must be used through likeCondition.
 QString likePattern(const QString &text);
+
+// "column like ? escape '\\'": the condition that matches a likePattern.
+QString likeCondition(const QString &column);
 
 // The statement for a register view: "" (the normal register), "查询", "过期", "延续", "变更" or "注销". For
 // "查询" the criteria decide; when they cannot give a statement, refusal receives the message for the user and the

@@ -30,7 +30,7 @@ bool LicenceDatabase::openDatabase(const QString &path)
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
-        m_lastError = db.lastError().text();
+        setLastError(db.lastError());
         return false;
     }
     QSqlQuery pragma(db);
@@ -79,18 +79,18 @@ QVariant LicenceDatabase::bindable(const QVariant &value)
 int LicenceDatabase::executeStatement(const QString &sql, const QVariantList &values)
 {
     if (!isOpen()) {
-        m_lastError = QStringLiteral("database not open");
+        setLastError(QStringLiteral("database not open"));
         return 0;
     }
     QSqlQuery query(connection());
     if (!query.prepare(sql)) {
-        m_lastError = query.lastError().text();
+        setLastError(query.lastError());
         return 0;
     }
     for (const QVariant &value : values)
         query.addBindValue(bindable(value));
     if (!query.exec()) {
-        m_lastError = query.lastError().text();
+        setLastError(query.lastError());
         return 0;
     }
     return 1;
@@ -98,12 +98,24 @@ int LicenceDatabase::executeStatement(const QString &sql, const QVariantList &va
 
 bool LicenceDatabase::beginTransaction()
 {
-    return isOpen() && connection().transaction();
+    if (!isOpen())
+        return false;
+    QSqlDatabase db = connection();
+    if (db.transaction())
+        return true;
+    setLastError(db.lastError());
+    return false;
 }
 
 bool LicenceDatabase::commitTransaction()
 {
-    return isOpen() && connection().commit();
+    if (!isOpen())
+        return false;
+    QSqlDatabase db = connection();
+    if (db.commit())
+        return true;
+    setLastError(db.lastError());
+    return false;
 }
 
 bool LicenceDatabase::rollbackTransaction()

@@ -5,6 +5,7 @@
 class AppContext;
 struct AppState;
 class Ini;
+class QWidget;
 
 // Sections and keys of cyfw.ini.
 namespace settingsKeys {
@@ -26,7 +27,17 @@ inline const QString yes = QStringLiteral("是");
 
 // Copies the general settings into the state. A missing file is created holding only the scheme "方案一".
 void loadSettings(Ini &settings, AppState &state);
-void loadSettings(AppContext &context);
+// The same, and tells the user (once per run) when the file cannot be read whole or cannot be created.
+void loadSettings(AppContext &context, QWidget *parent = nullptr);
 
-// The rows per page as the settings give them: a text that is not a whole number from 1 up gives 22.
+// Writes one key (an empty value deletes it). A failure leaves the file as it was and is told to the user once
+// per run.
+bool writeSetting(AppContext &context, const QString &section, const QString &key, const QString &value,
+                  QWidget *parent = nullptr);
+
+// More rows than this on one page would take the grid gigabytes.
+constexpr int kMaxRowsPerPage = 1000;
+
+// The rows per page as the settings give them: a text that is not a whole number from 1 to kMaxRowsPerPage
+// gives 22.
 int rowsPerPageFrom(const QString &text);
