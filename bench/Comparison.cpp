@@ -20,6 +20,19 @@ std::vector<Pair> &pairs()
     return list;
 }
 
+struct Limit
+{
+    std::string label;
+    std::string program;
+    double maxCpuMs;
+};
+
+std::vector<Limit> &limits()
+{
+    static std::vector<Limit> list;
+    return list;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -32,6 +45,11 @@ double median(std::vector<double> values)
 void addPair(const std::string &label, const std::string &program, const std::string &baseline)
 {
     pairs().push_back({label, program, baseline});
+}
+
+void addLimit(const std::string &label, const std::string &program, double maxCpuMs)
+{
+    limits().push_back({label, program, maxCpuMs});
 }
 
 void Reporter::ReportRuns(const std::vector<Run> &reports)
@@ -74,8 +92,8 @@ bool Reporter::printSummary() const
         if (!header) {
             std::printf("\nMedians of the repetitions, in ms. On a shared machine the CPU time is the steadier measure "
                         "of cost;\nthe limit is judged on it, and the real times are shown beside it.\n");
-            std::printf("%-36s %10s %10s %7s  %10s %10s %7s  %s\n", "comparison", "cpu prog", "cpu sqlite", "ratio",
-                        "real prog", "real sqlt", "ratio", "limit 1.3");
+            std::printf("%-36s %10s %10s %7s  %10s %10s %7s  %s\n", "comparison", "cpu prog", "cpu base", "ratio",
+                        "real prog", "real base", "ratio", "limit 1.3");
             header = true;
         }
         if (program == m_times.end() || baseline == m_times.end()) {
@@ -91,6 +109,21 @@ bool Reporter::printSummary() const
         within = within && ok;
         std::printf("%-36s %10.2f %10.2f %7.3f  %10.2f %10.2f %7.3f  %s\n", pair.label.c_str(), pc, bc, pc / bc, pr, br,
                     pr / br, ok ? "within" : "OVER");
+    }
+    header = false;
+    for (const Limit &limit : limits()) {
+        const auto program = find(limit.program);
+        if (program == m_times.end())
+            continue; // filtered out of this run
+        if (!header) {
+            std::printf("\n%-36s %10s %10s  %s\n", "limit of its own", "cpu prog", "real prog", "limit");
+            header = true;
+        }
+        const double pc = median(program->second.cpu);
+        const bool ok = pc <= limit.maxCpuMs;
+        within = within && ok;
+        std::printf("%-36s %10.2f %10.2f  %s %.0f ms\n", limit.label.c_str(), pc, median(program->second.real),
+                    ok ? "within" : "OVER", limit.maxCpuMs);
     }
     std::fflush(stdout);
     return within;

@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "context/AppContext.h"
 #include "context/Startup.h"
 #include "platform/Prompter.h"
+#include "store/SaveFailure.h"
 #include "store/Operators.h"
 
 namespace {
@@ -42,7 +44,8 @@ LoginWindow::LoginWindow(AppContext &context, QWidget *parent)
     setFixedSize(325, 228);
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowContextHelpButtonHint);
 
-    auto *layout = new QGridLayout(this);
+    // The pictures run from edge to edge; the fields and buttons keep clear of the window's edges.
+    auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 10);
     // Two pictures along the top: the banner of the program and its emblem.
     const QPixmap bt(context.paths.imageFile(QStringLiteral("bt.jpg")));
@@ -52,7 +55,7 @@ LoginWindow::LoginWindow(AppContext &context, QWidget *parent)
     top->setSpacing(0);
     top->addWidget(banner);
     top->addWidget(emblem);
-    layout->addLayout(top, 0, 0, 1, 4);
+    layout->addLayout(top);
 
     auto *userLabel = new QLabel(QStringLiteral("用户姓名"), this);
     m_operators = new QComboBox(this);
@@ -71,12 +74,19 @@ LoginWindow::LoginWindow(AppContext &context, QWidget *parent)
     }
     userIcon->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
     keyIcon->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
-    layout->addWidget(userIcon, 1, 0, Qt::AlignRight);
-    layout->addWidget(userLabel, 1, 1);
-    layout->addWidget(m_operators, 1, 2, 1, 2);
-    layout->addWidget(keyIcon, 2, 0, Qt::AlignRight);
-    layout->addWidget(passwordLabel, 2, 1);
-    layout->addWidget(m_password, 2, 2, 1, 2);
+    auto *fields = new QGridLayout;
+    fields->setContentsMargins(10, 0, 24, 0);
+    fields->setVerticalSpacing(10);
+    fields->addWidget(userIcon, 0, 0, Qt::AlignRight);
+    fields->addWidget(userLabel, 0, 1);
+    fields->addWidget(m_operators, 0, 2);
+    fields->addWidget(keyIcon, 1, 0, Qt::AlignRight);
+    fields->addWidget(passwordLabel, 1, 1);
+    fields->addWidget(m_password, 1, 2);
+    fields->setColumnStretch(2, 1);
+    layout->addStretch();
+    layout->addLayout(fields);
+    layout->addStretch();
 
     m_login = new QPushButton(QStringLiteral("登录(&I)"), this);
     m_login->setObjectName(QStringLiteral("登录(&I)"));
@@ -87,10 +97,8 @@ LoginWindow::LoginWindow(AppContext &context, QWidget *parent)
     buttons->addStretch();
     buttons->addWidget(m_login);
     buttons->addWidget(m_cancel);
-    buttons->addSpacing(12);
-    layout->addLayout(buttons, 3, 0, 1, 4);
-    layout->setColumnMinimumWidth(0, 34);
-    layout->setColumnStretch(3, 1);
+    buttons->addSpacing(24);
+    layout->addLayout(buttons);
 
     m_operators->addItems(operatorNames(m_context.database));
     m_operators->setCurrentIndex(m_operators->count() > 0 ? 0 : -1);
@@ -120,7 +128,12 @@ void LoginWindow::login()
     const bool right = !password.isEmpty() && !state.operatorName.isEmpty()
                        && passwordDigest(password).toLatin1() == state.operatorPasswordDigest.toLatin1();
     if (right) {
-        writeLog(m_context, QStringLiteral("登录系统"));
+        // The first write of the run: a database that cannot take it will not take the office's saves either.
+        if (!writeLog(m_context, QStringLiteral("登录系统")))
+            m_context.prompter.inform(
+                    QStringLiteral("登录记录没能写入数据库。\n%1\n问题解决之前，所做的修改都将无法保存。")
+                            .arg(saveFailureReason(m_context.database)),
+                    Prompter::tipTitle(), this, Prompter::Icon::Warning);
         accept();
         return;
     }
@@ -129,6 +142,7 @@ void LoginWindow::login()
                                   Prompter::tipTitle(), this, Prompter::Icon::Critical);
         state.operatorName.clear();
         m_ending = true;
+        m_refused = true;
         QDialog::reject();
         return;
     }

@@ -21,6 +21,8 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
 
     void login();
+    // True once the third wrong password has ended the login.
+    bool refused() const { return m_refused; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -33,4 +35,5 @@ private:
     QPushButton *m_login;
     QPushButton *m_cancel;
     bool m_ending = false;
+    bool m_refused = false;
 };

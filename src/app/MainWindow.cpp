@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -415,7 +416,7 @@ void MainWindow::loadTermSettings()
 
 void MainWindow::loadSettings()
 {
-    ::loadSettings(m_context);
+    ::loadSettings(m_context, this);
     m_settingsLoaded = true;
     action(MainCommand::DataInitialisation)->setVisible(m_context.state.initialisedFlag != settingsKeys::yes);
 }
@@ -450,8 +451,16 @@ bool MainWindow::start()
     setWindowState(windowState() | Qt::WindowMaximized);
     show();
 
-    if (!openOfficeDatabase(m_context))
+    if (!lockDataFolder(m_context.paths, m_folderLock)) {
+        m_context.prompter.inform(QStringLiteral("程序已经在运行，不能同时打开两个。"), Prompter::tipTitle(), this,
+                                  Prompter::Icon::Warning);
+        m_startRefused = true;
         return false;
+    }
+    if (!openOfficeDatabase(m_context)) {
+        m_startRefused = true;
+        return false;
+    }
     m_context.state.currentPage = 1;
 
     if (needsFirstOperator(m_context)) {
@@ -461,8 +470,10 @@ bool MainWindow::start()
     }
 
     LoginWindow login(m_context, this);
-    if (m_context.prompter.runDialog(login) != QDialog::Accepted)
+    if (m_context.prompter.runDialog(login) != QDialog::Accepted) {
+        m_startRefused = login.refused();
         return false;
+    }
     m_statusParts.at(1)->setText(m_context.state.issuingAuthority);
     m_statusParts.at(3)->setText(m_context.state.operatorName);
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@ class AppContext;
 class Grid;
 class QAction;
 class QLabel;
+class QLockFile;
 class QMenu;
 class QTimer;
 class QToolButton;
@@ -62,6 +64,9 @@ public:
     // Runs the start-up after the window is created: database, login, settings, print scheme, register, terms,
     // caption and welcome picture. False when the program must end (login cancelled or failed, unusable database).
     bool start();
+    // After a start that returned false: true when the program refused to run (another copy open, an unusable
+    // database, three wrong passwords), false when the user chose to end it.
+    bool startRefused() const { return m_startRefused; }
 
     // The menu-bar item of a command.
     QAction *action(MainCommand command) const;
@@ -127,4 +132,6 @@ private:
     QLabel *m_creditLabel = nullptr;
     SplitterBar *m_splitter = nullptr;
     bool m_settingsLoaded = false;
+    bool m_startRefused = false;
+    std::unique_ptr<QLockFile> m_folderLock;
 };

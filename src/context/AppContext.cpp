@@ -32,12 +32,55 @@ AppContext::AppContext(AppPaths paths_, Prompter &prompter_, Clock &clock_, Shel
     , settings(paths.settingsFile())
 {}
 
-void writeLog(AppContext &context, const QString &behaviour)
+bool writeLog(AppContext &context, const QString &behaviour)
 {
-    writeLog(context.database, context.clock.now(), context.state.operatorName, behaviour);
+    return writeLog(context.database, context.clock.now(), context.state.operatorName, behaviour);
 }
 
-void loadSettings(AppContext &context)
+namespace {
+
+void tellOnce(AppContext &context, const QString &text, QWidget *parent)
 {
+    if (context.state.settingsTroubleTold)
+        return;
+    context.state.settingsTroubleTold = true;
+    context.prompter.inform(text, Prompter::tipTitle(), parent, Prompter::Icon::Warning);
+}
+
+QString settingsFileName(const AppContext &context)
+{
+    return QDir::toNativeSeparators(context.settings.path());
+}
+
+} // namespace
+
+void loadSettings(AppContext &context, QWidget *parent)
+{
+    const bool existed = context.settings.exists();
     loadSettings(context.settings, context.state);
+    const QString problem = context.settings.readProblem();
+    if (!problem.isEmpty()) {
+        tellOnce(context,
+                 QStringLiteral("设置文件“%1”没能完整读出（%2）。\n为了不丢失其中的设置，程序不会改写这个文件，"
+                                "这次运行中更改的设置将不被保存。请检查这个文件。")
+                         .arg(settingsFileName(context), problem),
+                 parent);
+    } else if (!existed && !context.settings.exists()) {
+        tellOnce(context,
+                 QStringLiteral("设置文件“%1”无法建立（%2），这次运行中更改的设置将不被保存。")
+                         .arg(settingsFileName(context), context.settings.lastError()),
+                 parent);
+    }
+}
+
+bool writeSetting(AppContext &context, const QString &section, const QString &key, const QString &value,
+                  QWidget *parent)
+{
+    if (context.settings.write(section, key, value))
+        return true;
+    tellOnce(context,
+             QStringLiteral("设置文件“%1”无法写入（%2），这次的设置没有保存；文件原有的内容没有改动。")
+                     .arg(settingsFileName(context), context.settings.lastError()),
+             parent);
+    return false;
 }

@@ -9,6 +9,7 @@
 class Clock;
 class Office;
 class Prompter;
+class QWidget;
 class Shell;
 
 // The two roots of the program: the program folder (what ships, read only) and the data folder (what the office
@@ -45,8 +46,15 @@ public:
     Ini settings;
 };
 
-// Appends a row to the operation log for the logged-in operator at the clock's time.
-void writeLog(AppContext &context, const QString &behaviour);
+// Appends a row to the operation log for the logged-in operator at the clock's time; false when the row could not
+// be written.
+bool writeLog(AppContext &context, const QString &behaviour);
 
-// Reads the settings file into the state; a missing file is created holding only the scheme "方案一".
-void loadSettings(AppContext &context);
+// Reads the settings file into the state; a missing file is created holding only the scheme "方案一". Tells the
+// user (once per run) when the file cannot be read whole or cannot be created.
+void loadSettings(AppContext &context, QWidget *parent = nullptr);
+
+// Writes one key of the settings file (an empty value deletes it). A failure leaves the file as it was and is told
+// to the user once per run.
+bool writeSetting(AppContext &context, const QString &section, const QString &key, const QString &value,
+                  QWidget *parent = nullptr);

@@ -42,6 +42,9 @@ struct AppState : GeneralSettings
     int rowsOnPage = 0;
     int lastPageRows = 0;
 
+    // A settings file that cannot be read whole or written is told once per run, not at every write.
+    bool settingsTroubleTold = false;
+
     // Licence terms (期限)
     int validityYears = 0;
     QDateTime annualReviewDate;

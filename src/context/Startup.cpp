@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 
 #include "context/AppContext.h"
 #include "platform/Clock.h"
@@ -12,12 +14,24 @@
 
 namespace {
 
+constexpr QFileDevice::Permissions kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+
+// The data folder is the user's own; nobody else reads the register. Folders and files an office copied back by
+// hand carry the copy's modes: only the owner's rights are kept, so what the office made read-only stays so.
+void keepToOwner(const QString &path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) & kOwner);
+}
+
 bool makePrivateFolder(const QString &path)
 {
+    if (QFileInfo(path).isDir()) {
+        keepToOwner(path);
+        return true;
+    }
     if (!QDir().mkpath(path))
         return false;
-    // The data folder is the user's own; nobody else reads the register.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(path, kOwner);
     return true;
 }
 
@@ -31,6 +45,22 @@ void refuseFile(AppContext &context, const QString &what)
 
 } // namespace
 
+bool lockDataFolder(const AppPaths &paths, std::unique_ptr<QLockFile> &lock)
+{
+    makePrivateFolder(paths.dataDir);
+    lock = std::make_unique<QLockFile>(paths.dataDir + QStringLiteral("/veskaro.lock"));
+    // Only a running copy holds the lock; one that ended without unlocking leaves a stale file that is taken over.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(2000)) {
+        QFile::setPermissions(lock->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return true;
+    }
+    const bool heldByAnother = lock->error() == QLockFile::LockFailedError;
+    // A folder that cannot hold a lock file (a read-only home) does not stop the start; its database tells.
+    lock.reset();
+    return !heldByAnother;
+}
+
 bool openOfficeDatabase(AppContext &context)
 {
     const AppPaths &paths = context.paths;
@@ -41,6 +71,12 @@ bool openOfficeDatabase(AppContext &context)
         return false;
     case DatabaseFileKind::Foreign:
         refuseFile(context, QStringLiteral("数据文件“%1”不是本程序的数据库，或者已经损坏。"));
+        return false;
+    case DatabaseFileKind::Folder:
+        refuseFile(context, QStringLiteral("数据文件的位置“%1”上是一个文件夹，不是数据库文件。"));
+        return false;
+    case DatabaseFileKind::Unreadable:
+        refuseFile(context, QStringLiteral("数据文件“%1”无法读取，可能是没有读取它的权限。请检查这个文件的权限。"));
         return false;
     case DatabaseFileKind::Missing: {
         QString error;
@@ -54,7 +90,12 @@ bool openOfficeDatabase(AppContext &context)
         break;
     }
     case DatabaseFileKind::Ours:
-        makePrivateFolder(paths.backupDir());
+        for (const QString &folder : {paths.dataDir, paths.dataDir + QStringLiteral("/data"), paths.backupDir()})
+            makePrivateFolder(folder);
+        for (const QString &own : {file, paths.settingsFile()}) {
+            if (QFileInfo::exists(own))
+                keepToOwner(own);
+        }
         break;
     }
     if (!context.database.openDatabase(file)) {

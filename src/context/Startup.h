@@ -1,10 +1,19 @@
 #pragma once
 
+#include <memory>
+
 class AppContext;
+struct AppPaths;
+class QLockFile;
 
 // Makes the data folder ready and opens the office's database, creating it at a first start. A file that is not
 // a database of this program is left exactly as it is: the user is told and the result is false.
 bool openOfficeDatabase(AppContext &context);
+
+// Takes the data folder for this copy of the program (a lock file in it), making the folder when needed: two copies
+// on one folder would overwrite each other's settings and race for licence numbers. False only when another
+// running copy holds it; the copy that is just ending (a restart) is waited for briefly.
+bool lockDataFolder(const AppPaths &paths, std::unique_ptr<QLockFile> &lock);
 
 // Reads 基础信息 into the state; the last row wins.
 void loadBasicInfo(AppContext &context);

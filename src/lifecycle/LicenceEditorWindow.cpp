@@ -61,6 +61,7 @@ LicenceEditorWindow::LicenceEditorWindow(AppContext &context, const LicenceRecor
     m_issueKind->setEnabled(true);
     m_issueKind->addItems(issueKinds(m_context.database));
     arrangeForMode(m_context.state.editorMode);
+    keepFormAsSaved();
 }
 
 QLineEdit *LicenceEditorWindow::addEdit(const QString &name, const QString &label, int x, int y, int width)
@@ -378,6 +379,7 @@ void LicenceEditorWindow::save()
     if (!saveLicence(m_context, licence(), areaText(), m_cancellationDate->date(), m_refresh, this))
         return;
     m_save->setEnabled(false);
+    keepFormAsSaved();
     if (mode == EditorMode::Cancel)
         return;
     m_print->setEnabled(true);
@@ -391,7 +393,7 @@ void LicenceEditorWindow::save()
 
 void LicenceEditorWindow::continueEntry()
 {
-    loadSettings(m_context);
+    loadSettings(m_context, this);
     proposeLicenceNumber(m_context);
     m_number->setText(m_context.state.licenceNumberParts.joined());
     for (QLineEdit *edit : {m_telephone, m_address, m_legalPerson, m_unitName})
@@ -404,6 +406,37 @@ void LicenceEditorWindow::continueEntry()
     m_continue->setEnabled(false);
     m_printCopy->setEnabled(false);
     m_context.state.editorMode = EditorMode::New;
+    keepFormAsSaved();
+}
+
+QStringList LicenceEditorWindow::formTexts() const
+{
+    const LicenceRecord l = licence();
+    return {l.unitName,
+            l.licenceNumber,
+            l.legalPerson,
+            l.address,
+            l.category,
+            l.scopeNote,
+            m_authority->text(),
+            l.telephone,
+            l.issueDate.toString(Qt::ISODate),
+            l.issueKind,
+            l.startDate.toString(Qt::ISODate),
+            l.endDate.toString(Qt::ISODate),
+            l.region,
+            l.nature,
+            areaText(),
+            l.acceptanceNumber};
+}
+
+void LicenceEditorWindow::reject()
+{
+    // "返回" closes at once; Esc and the close box would otherwise throw a half-typed licence away unasked.
+    if (formTexts() != m_savedForm
+        && !m_context.prompter.ask(QStringLiteral("录入的内容还没有保存，确定要关闭吗？"), Prompter::tipTitle(), this))
+        return;
+    QDialog::reject();
 }
 
 void LicenceEditorWindow::printOriginal()

@@ -40,11 +40,17 @@ public:
     // The fields of the selected licence, as every mode but "新发" loads them.
     void loadSelectedLicence();
 
+    // Esc and the close box: a form that holds changes not yet saved asks before it is thrown away.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildFields();
+    // Everything the form holds, to tell whether it changed since it was filled or saved.
+    QStringList formTexts() const;
+    void keepFormAsSaved() { m_savedForm = formTexts(); }
     void arrangeForMode(EditorMode mode);
     void readOnlyView();
     void applyStartRule();
@@ -61,6 +67,7 @@ private:
     LicenceRecord m_selected;
     RegisterRefresh m_refresh;
     bool m_settingDates = false;
+    QStringList m_savedForm;
 
     QLabel *m_background = nullptr;
     QLineEdit *m_unitName = nullptr;

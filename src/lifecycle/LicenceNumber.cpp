@@ -1,5 +1,7 @@
 #include "lifecycle/LicenceNumber.h"
 
+#include <algorithm>
+
 #include "context/AppContext.h"
 #include "platform/Clock.h"
 #include "store/LicenceStore.h"
@@ -13,11 +15,17 @@ QString paddedSerial(const QString &serial)
 }
 
 LicenceNumberParts licenceNumberParts(const AppState &state, const QString &year,
-                                      const std::function<qint64()> &countLicences)
+                                      const std::function<qint64()> &countLicences,
+                                      const std::function<bool(const QString &)> &numberTaken)
 {
     QString serial;
     if (state.fixedNumberFlag == settingsKeys::yes) {
-        serial = state.fixedStartNumber.right(6);
+        // Letters typed into the settings file never become part of a licence number.
+        const QString stored = state.fixedStartNumber.trimmed();
+        const bool number = !stored.isEmpty() && std::all_of(stored.cbegin(), stored.cend(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        serial = number ? stored.right(6) : QString();
     } else {
         const qint64 rows = countLicences();
         serial = QString::number(rows == 0 ? 1 : rows + 1);
@@ -26,14 +34,22 @@ LicenceNumberParts licenceNumberParts(const AppState &state, const QString &year
     parts.abbreviation = state.regionAbbreviation;
     parts.year = year;
     parts.codeAndSerial = state.regionCode + paddedSerial(serial);
+    // The register is the truth. The stored serial falls behind when a save stops before the settings are
+    // written, and counting meets numbers typed by hand; either way the proposal moves past the issued ones.
+    if (numberTaken && !serial.isEmpty()) {
+        qint64 next = serial.toLongLong();
+        while (numberTaken(parts.joined()))
+            parts.codeAndSerial = state.regionCode + paddedSerial(QString::number(++next));
+    }
     return parts;
 }
 
 void proposeLicenceNumber(AppContext &context)
 {
     const QString year = QString::number(context.clock.now().date().year());
-    context.state.licenceNumberParts
-            = licenceNumberParts(context.state, year, [&context] { return countLicences(context.database); });
+    context.state.licenceNumberParts = licenceNumberParts(
+            context.state, year, [&context] { return countLicences(context.database); },
+            [&context](const QString &number) { return licenceNumberExists(context.database, number); });
 }
 
 QString nextStoredSerial(const QString &codeAndSerial)
@@ -43,8 +59,8 @@ QString nextStoredSerial(const QString &codeAndSerial)
     return QString::number(serial + 1);
 }
 
-void advanceStoredSerial(AppContext &context)
+void advanceStoredSerial(AppContext &context, QWidget *parent)
 {
-    context.settings.write(settingsKeys::otherSection, settingsKeys::fixedStartNumber,
-                           nextStoredSerial(context.state.licenceNumberParts.codeAndSerial));
+    writeSetting(context, settingsKeys::otherSection, settingsKeys::fixedStartNumber,
+                 nextStoredSerial(context.state.licenceNumberParts.codeAndSerial), parent);
 }

@@ -8,6 +8,7 @@
 #include "lifecycle/LicenceNumber.h"
 #include "platform/Prompter.h"
 #include "store/LicenceStore.h"
+#include "store/SaveFailure.h"
 #include "store/Transaction.h"
 
 namespace {
@@ -46,6 +47,8 @@ public:
     {
         m_context.prompter.inform(text, title, m_parent);
     }
+    // A failure message with the reason the store gave: data that cannot be written, or the engine's reason.
+    QString failed(const QString &message) const { return withSaveFailureReason(message, m_context.database); }
 
 private:
     bool datesPass();
@@ -96,10 +99,10 @@ bool Save::issue()
     if (!datesPass())
         return false;
     if (!insertLicence(m_context.database, m_l)) {
-        tell(kFailed);
+        tell(failed(kFailed));
         return false;
     }
-    advanceStoredSerial(m_context);
+    advanceStoredSerial(m_context, m_parent);
     tell(QStringLiteral("保存成功"));
     refreshRegister();
     writeLog(m_context, QStringLiteral("登记并保存了") + m_l.licenceNumber + QStringLiteral("许可证"));
@@ -112,7 +115,7 @@ bool Save::modify()
     if (!datesPass() || !licenceExists())
         return false;
     if (!updateLicence(m_context.database, m_l, licenceColumns())) {
-        tell(kFailed);
+        tell(failed(kFailed));
         return false;
     }
     tell(QStringLiteral("保存成功"));
@@ -126,21 +129,25 @@ bool Save::modify()
 bool Save::archiveThen(ArchiveTable archive, const QString &archiveFailed, const QString &archiveFailedTitle,
                        const std::function<StoreResult()> &change)
 {
-    // The transaction has ended, committed or rolled back, before the user is told.
-    const QString failure = [&] {
+    // The reason is read where a step fails; the user is told once the transaction has ended, committed or
+    // rolled back.
+    QString failure;
+    QString title = Prompter::tipTitle();
+    {
         LicenceDatabase &db = m_context.database;
         Transaction transaction(db);
-        if (!transaction.begun())
-            return kFailed;
-        if (!copyToArchive(db, archive, m_l.licenceNumber))
-            return archiveFailed;
-        if (!change() || !transaction.commit())
-            return kFailed;
-        return QString();
-    }();
+        if (!transaction.begun()) {
+            failure = failed(kFailed);
+        } else if (!copyToArchive(db, archive, m_l.licenceNumber)) {
+            failure = failed(archiveFailed);
+            title = archiveFailedTitle;
+        } else if (!change() || !transaction.commit()) {
+            failure = failed(kFailed);
+        }
+    }
     if (failure.isEmpty())
         return true;
-    tell(failure, failure == archiveFailed ? archiveFailedTitle : Prompter::tipTitle());
+    tell(failure, title);
     return false;
 }
 

@@ -1,10 +1,8 @@
 #include "lifecycle/PickerWindow.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "lifecycle/LicenceChecks.h"
@@ -37,16 +35,11 @@ PickerWindow::PickerWindow(const QStringList &entries, QWidget *parent)
             [this](QListWidgetItem *item) { emit chosen(item->text()); });
 }
 
-QPoint PickerWindow::screenPosition(const QPoint &anchor, const QSize &screen)
-{
-    return QPoint(static_cast<int>(qint64(anchor.x()) * screen.width() / 1024),
-                  static_cast<int>(qint64(anchor.y()) * screen.height() / 768));
-}
-
 void PickerWindow::placeFor(const QPoint &anchor)
 {
-    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    move(screenPosition(anchor, screen ? screen->geometry().size() : QSize(1024, 768)));
+    // The editor keeps its designed size, so its own coordinates need no scaling; it is seldom at the screen's
+    // corner (a dialog is centred over the main window), so the point is mapped from the editor to the screen.
+    move(parentWidget() ? parentWidget()->mapToGlobal(anchor) : anchor);
 }
 
 bool PickerWindow::event(QEvent *event)

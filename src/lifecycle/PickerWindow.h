@@ -19,9 +19,8 @@ public:
 
     QListWidget *list() const { return m_list; }
 
-    // The screen position for an anchor given in the editor's coordinates, scaled from the 1024 × 768 screen the
-    // editor was laid out for.
-    static QPoint screenPosition(const QPoint &anchor, const QSize &screen);
+    // Opens at the anchor, a point given in the coordinates of the editor that owns the picker, wherever the editor
+    // stands on the screen.
     void placeFor(const QPoint &anchor);
 
 signals:

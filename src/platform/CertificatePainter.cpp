@@ -1,6 +1,7 @@
 #include "platform/CertificatePainter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPainter>
 #include <QPrinter>
@@ -31,6 +32,18 @@ QFont CertificatePainter::itemFont(const QString &family, double points, int dev
     font.setPointSizeF(points * kTenthsPerInch / deviceDpi);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+double CertificatePainter::textWidth(QPrinter &printer, const PrintItem &item)
+{
+    // Measured as print() draws it: the font shrunk by the painter's scale, so that widths come out in tenths.
+    const QFontMetricsF metrics(itemFont(item.font, item.size, printer.logicalDpiY()), &printer);
+    return metrics.horizontalAdvance(item.text);
+}
+
+double CertificatePainter::paperWidth(const QPrinter &printer)
+{
+    return printer.pageLayout().fullRect(QPageLayout::Millimeter).width() * 10;
 }
 
 bool CertificatePainter::begin(QPainter &painter, QPrinter &printer)

@@ -27,6 +27,10 @@ public:
     // The font of an item for a painter working in tenths of a millimetre on a device of the given resolution.
     static QFont itemFont(const QString &family, double points, int deviceDpi);
 
+    // How wide the item's text prints on this printer, and how wide its paper is, in tenths of a millimetre.
+    static double textWidth(QPrinter &printer, const PrintItem &item);
+    static double paperWidth(const QPrinter &printer);
+
 private:
     static bool begin(QPainter &painter, QPrinter &printer);
 };

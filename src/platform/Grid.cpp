@@ -1,6 +1,7 @@
 #include "platform/Grid.h"
 
 #include <QHeaderView>
+#include <QStyleOptionViewItem>
 
 Grid::Grid(QWidget *parent)
     : QTableWidget(parent)
@@ -87,6 +88,19 @@ void Grid::clearCells()
                 it->setText(QString());
         }
     }
+}
+
+void Grid::fitColumn(int column, int givenWidth)
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int needed = givenWidth;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QTableWidgetItem *it = item(r, column);
+        if (it && !it->text().isEmpty())
+            needed = std::max(needed, itemDelegate()->sizeHint(option, indexFromItem(it)).width());
+    }
+    setColumnWidth(column, needed);
 }
 
 int Grid::currentDataRow() const

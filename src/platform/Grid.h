@@ -27,6 +27,8 @@ public:
     QString header(int column) const;
     // Blanks every data cell; the rows stay.
     void clearCells();
+    // Widens the column to its widest data cell, or sets it back to the given width when every cell fits that.
+    void fitColumn(int column, int givenWidth);
 
     // The current data row (1-based), 0 when none is current.
     int currentDataRow() const;

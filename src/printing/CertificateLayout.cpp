@@ -23,6 +23,8 @@ public:
         m_size = size;
     }
     void setSize(int size) { m_size = size; }
+    // The field the next items print.
+    void setName(const QString &name) { m_name = name; }
 
     int tenths(const char *column) const { return m_scheme.position(QString::fromUtf8(column)) * 10; }
 
@@ -30,7 +32,11 @@ public:
     {
         atTenths(tenths(left), tenths(top) + line * kLineStep, text);
     }
-    void atTenths(int x, int y, const QString &text) { m_items.append({x, y, m_font, m_size, text}); }
+    void atTenths(int x, int y, const QString &text)
+    {
+        m_items.append({x, y, m_font, m_size, text});
+        m_names.append(m_name);
+    }
 
     void date(const QDateTime &dateTime, const char *year, const char *month, const char *day, const char *top)
     {
@@ -40,22 +46,30 @@ public:
         at(day, top, twoDigits(date.day()));
     }
 
-    QList<PrintItem> items() const { return m_items; }
+    QList<PrintItem> items(QStringList *names) const
+    {
+        if (names)
+            *names = m_names;
+        return m_items;
+    }
 
 private:
     const PrintScheme &m_scheme;
     QString m_font;
     int m_size = 0;
+    QString m_name;
     QList<PrintItem> m_items;
+    QStringList m_names;
 };
 
 } // namespace
 
 QList<PrintItem> certificateItems(const PrintScheme &scheme, const LicenceRecord &values,
-                                  const QString &issuingAuthority, const QString &reminderNote)
+                                  const QString &issuingAuthority, const QString &reminderNote, QStringList *names)
 {
     ItemWriter w(scheme);
     w.setFont(scheme.numberFont, scheme.numberSize);
+    w.setName(QStringLiteral("许可证编号"));
     if (scheme.overlay) {
         const NumberPieces pieces = numberPieces(values.licenceNumber);
         w.at("许可证号左边", "许可证号顶边", pieces.prefix);
@@ -66,16 +80,22 @@ QList<PrintItem> certificateItems(const PrintScheme &scheme, const LicenceRecord
     }
 
     w.setFont(scheme.bodyFont, scheme.bodySize);
+    w.setName(QStringLiteral("单位名称"));
     w.at("单位名称左边", "单位名称顶边", values.unitName);
+    w.setName(QStringLiteral("法定代表人"));
     w.at("法定人左边", "法定人顶边", values.legalPerson);
+    w.setName(QStringLiteral("单位地址"));
     w.at("单位地址左边", "单位地址顶边", values.address);
+    w.setName(QStringLiteral("许可类别"));
     w.at("许可类别左边", "许可类别顶边", values.category);
 
+    w.setName(QStringLiteral("范围备注"));
     const QStringList pieces = notePieces(values.scopeNote, 66);
     for (qsizetype k = 0; k < pieces.size(); ++k)
         w.at("范围备注左边", "范围备注顶边", pieces.at(k), static_cast<int>(k));
 
     w.setSize(kReminderSize);
+    w.setName(QStringLiteral("提醒文字备注"));
     const qsizetype semicolon = reminderNote.indexOf(QStringLiteral("；"));
     const QString firstReminder = semicolon < 0 ? QString() : reminderNote.left(semicolon);
     const QString secondReminder = semicolon < 0 ? reminderNote : reminderNote.mid(semicolon + 1);
@@ -84,22 +104,28 @@ QList<PrintItem> certificateItems(const PrintScheme &scheme, const LicenceRecord
     w.at("范围备注左边", "范围备注顶边", secondReminder, n + 1);
 
     w.setSize(scheme.bodySize);
+    w.setName(QStringLiteral("发证机关"));
     w.at("发证机关左边", "发证机关顶边", issuingAuthority);
+    w.setName(QStringLiteral("发证备注"));
     if (values.issueKind != QStringLiteral("新发") && values.issueKind != QStringLiteral("延续"))
         w.at("发证备注左边", "发证时间顶边", values.issueKind);
 
     w.setFont(scheme.dateFont, scheme.dateSize);
+    w.setName(QStringLiteral("发证日期"));
     w.date(values.issueDate, "发证年左边", "发证月左边", "发证日左边", "发证时间顶边");
+    w.setName(QStringLiteral("起始时间"));
     w.date(values.startDate, "起始年左边", "起始月左边", "起始日左边", "起止时间顶边");
+    w.setName(QStringLiteral("终止时间"));
     w.date(values.endDate, "终止年左边", "终止月左边", "终止日左边", "起止时间顶边");
-    return w.items();
+    return w.items(names);
 }
 
 QList<PrintItem> duplicateItems(const PrintScheme &layout, bool overlay, const LicenceRecord &values,
-                                const QStringList &nameLines)
+                                const QStringList &nameLines, QStringList *names)
 {
     ItemWriter w(layout);
     w.setFont(layout.numberFont, layout.numberSize);
+    w.setName(QStringLiteral("许可证编号"));
     if (overlay) {
         const NumberPieces pieces = numberPieces(values.licenceNumber);
         // The duplicate form has a box for the region code as well, where the original has the abbreviation.
@@ -111,27 +137,50 @@ QList<PrintItem> duplicateItems(const PrintScheme &layout, bool overlay, const L
     }
 
     w.setFont(layout.bodyFont, layout.bodySize);
+    w.setName(QStringLiteral("单位名称"));
     w.at("单位名称左边", "单位名称顶边", nameLines.value(0));
     w.at("单位名称左边", "单位名称顶边", nameLines.value(1), 1);
+    w.setName(QStringLiteral("法定代表人"));
     w.at("法定人左边", "法定人顶边", values.legalPerson);
+    w.setName(QStringLiteral("单位地址"));
     const QStringList address = addressLines(values.address, 22);
     w.at("单位地址左边", "单位地址顶边", address.at(0));
     w.at("单位地址左边", "单位地址顶边", address.at(1), 1);
+    w.setName(QStringLiteral("许可类别"));
     w.at("许可类别左边", "许可类别顶边", values.category);
+    w.setName(QStringLiteral("范围备注"));
     const QStringList pieces = notePieces(values.scopeNote, 24);
     for (qsizetype k = 0; k < pieces.size(); ++k)
         w.at("范围备注左边", "范围备注顶边", pieces.at(k), static_cast<int>(k));
 
     w.setFont(layout.dateFont, layout.dateSize);
+    w.setName(QStringLiteral("发证日期"));
     const QDate issued = values.issueDate.date();
     const QString year = chineseDigits(QString::number(issued.year()));
     w.at("发证年左边", "发证时间顶边", year.right(2));
     w.at("发证月左边", "发证时间顶边", chineseNumber(issued.month()));
     w.at("发证日左边", "发证时间顶边", chineseNumber(issued.day()));
     // On the duplicate 发证备注左边 is the top of the start-date line and 起止时间顶边 that of the end date.
+    w.setName(QStringLiteral("起始时间"));
     w.date(values.startDate, "起始年左边", "起始月左边", "起始日左边", "发证备注左边");
+    w.setName(QStringLiteral("终止时间"));
     w.date(values.endDate, "终止年左边", "终止月左边", "终止日左边", "起止时间顶边");
-    return w.items();
+    return w.items(names);
+}
+
+QStringList itemsPastTheEdge(const QList<PrintItem> &items, const QStringList &names, double paperWidth,
+                             const std::function<double(const PrintItem &)> &width)
+{
+    QStringList past;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const PrintItem &item = items.at(i);
+        if (item.text.isEmpty() || item.x + width(item) <= paperWidth)
+            continue;
+        const QString name = names.value(i);
+        if (!past.contains(name))
+            past << name;
+    }
+    return past;
 }
 
 QList<PrintMark> calibrationMarks(const PrintScheme &scheme, bool duplicate)

@@ -15,11 +15,23 @@ namespace {
 
 // Shows the printer dialog preset to the paper and prints the items when the user confirms it. What follows a
 // print runs whatever the answer, so a cancelled dialog only means nothing is printed.
-void printOnPaper(AppContext &context, const QList<PrintItem> &items, QPageSize::PageSizeId paper, QWidget *parent)
+void printOnPaper(AppContext &context, const QList<PrintItem> &items, const QStringList &names,
+                  QPageSize::PageSizeId paper, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     CertificatePainter::preparePrinter(printer, paper, QPageLayout::Landscape);
     if (!context.prompter.choosePrinter(printer, parent))
+        return;
+    // A text longer than the form has room for would be cut at the paper's edge without a word; the clerk decides
+    // on the paper actually chosen.
+    const QStringList past = itemsPastTheEdge(
+            items, names, CertificatePainter::paperWidth(printer),
+            [&printer](const PrintItem &item) { return CertificatePainter::textWidth(printer, item); });
+    if (!past.isEmpty()
+        && !context.prompter.ask(
+                past.join(QStringLiteral("、"))
+                        + QStringLiteral("太长，超出了纸张的边缘，超出的部分打印不出来。\n仍然打印吗？"),
+                Prompter::tipTitle(), parent))
         return;
     if (!CertificatePainter::print(printer, items))
         context.prompter.inform(QStringLiteral("打印机未能开始打印，请检查打印机后重新打印。"), Prompter::tipTitle(),
@@ -34,8 +46,10 @@ void printCertificate(AppContext &context, const LicenceRecord &licence, const Q
 {
     AppState &state = context.state;
     state.issuingAuthority = issuingAuthority;
-    printOnPaper(context, certificateItems(state.currentPrintScheme, licence, issuingAuthority, state.reminderNote),
-                 QPageSize::A3, parent);
+    QStringList names;
+    const QList<PrintItem> items
+            = certificateItems(state.currentPrintScheme, licence, issuingAuthority, state.reminderNote, &names);
+    printOnPaper(context, items, names, QPageSize::A3, parent);
 
     // A failed update is silent: only the refresh or the reload that would follow it is left out.
     if (licence.issueKind == QStringLiteral("补发")) {
@@ -61,8 +75,9 @@ void printDuplicate(AppContext &context, const LicenceRecord &licence, const QSt
 
     loadPrintSchemeRow(context.database, QStringLiteral("副本参数"), state.duplicateLayout);
     state.issuingAuthority = issuingAuthority;
-    printOnPaper(context,
-                 duplicateItems(state.duplicateLayout, state.currentPrintScheme.overlay, licence, state.nameSplitLines),
-                 QPageSize::A4, parent);
+    QStringList names;
+    const QList<PrintItem> items = duplicateItems(state.duplicateLayout, state.currentPrintScheme.overlay, licence,
+                                                  state.nameSplitLines, &names);
+    printOnPaper(context, items, names, QPageSize::A4, parent);
     writeLog(context, QStringLiteral("打印了“") + licence.licenceNumber + QStringLiteral("”许可证的副本证"));
 }

@@ -8,7 +8,14 @@
 void loadPrintScheme(AppContext &context)
 {
     AppState &state = context.state;
-    if (loadPrintSchemeRow(context.database, state.printSchemeName, state.currentPrintScheme))
+    if (loadPrintSchemeRow(context.database, state.printSchemeName, state.currentPrintScheme)) {
+        state.printSchemeName = state.currentPrintScheme.name;
+        return;
+    }
+    // With no scheme loaded yet (an empty settings file, a name no row has) the first scheme serves, and it is the
+    // name remembered at exit, so that the next start prints with it too.
+    if (state.currentPrintScheme.name.isEmpty()
+        && loadPrintSchemeRow(context.database, QStringLiteral("方案一"), state.currentPrintScheme))
         state.printSchemeName = state.currentPrintScheme.name;
 }
 

@@ -10,7 +10,8 @@
 class AppContext;
 class QWidget;
 
-// Loads the scheme named printSchemeName into currentPrintScheme; no row leaves the previous values.
+// Loads the scheme named printSchemeName into currentPrintScheme; no row leaves the previous values, or "方案一"
+// when none were loaded yet.
 void loadPrintScheme(AppContext &context);
 
 // Opens PrintSettingsWindow modally.

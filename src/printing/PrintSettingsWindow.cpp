@@ -331,7 +331,7 @@ void PrintSettingsWindow::save()
         return;
     }
     m_context.prompter.inform(QStringLiteral("参数保存成功"), Prompter::tipTitle(), this);
-    m_context.settings.write(settingsKeys::printSection, settingsKeys::savedScheme, name);
+    writeSetting(m_context, settingsKeys::printSection, settingsKeys::savedScheme, name, this);
     loadPrintScheme(m_context);
     writeLog(m_context, QStringLiteral("将打印参加保存并更新为") + name);
 }

@@ -145,6 +145,8 @@ void RegisterController::refreshRegister()
         for (int column = 0; column < kHeaders.size(); ++column)
             m_grid->setCell(row, column, QString());
     }
+    // Running numbers of five digits and more are shown whole.
+    m_grid->fitColumn(0, kWidths.at(0));
 }
 
 void RegisterController::nextPage()
@@ -187,15 +189,16 @@ void RegisterController::refreshData()
     const QString typed = m_panel->rowsPerPageEdit->text().trimmed();
     bool ok = false;
     const int rows = typed.toInt(&ok);
-    if (!ok || rows < 1) {
-        m_context.prompter.inform(QStringLiteral("每页显示行数应为大于0的整数，请重新输入！"), Prompter::tipTitle(),
-                                  m_window, Prompter::Icon::Warning);
+    // A huge count would take the grid gigabytes, and once stored it would stop every later start.
+    if (!ok || rows < 1 || rows > kMaxRowsPerPage) {
+        m_context.prompter.inform(QStringLiteral("每页显示行数应为1到%1之间的整数，请重新输入！").arg(kMaxRowsPerPage),
+                                  Prompter::tipTitle(), m_window, Prompter::Icon::Warning);
         m_panel->rowsPerPageEdit->setText(QString::number(state.rowsPerPage));
         return;
     }
     state.registerView = RegisterView::Normal;
     state.rowsPerPage = rows;
-    m_context.settings.write(settingsKeys::otherSection, settingsKeys::rowsPerPage, typed);
+    writeSetting(m_context, settingsKeys::otherSection, settingsKeys::rowsPerPage, typed, m_window);
     refreshRegister();
 }
 

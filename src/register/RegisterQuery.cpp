@@ -35,9 +35,19 @@ QString likeColumn(QueryCriteria::Field field)
 
 QString likePattern(const QString &text)
 {
-    QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    // Only a blank stands for any text.
+    QString pattern = QStringLiteral("%") + escaped + QStringLiteral("%");
     pattern.replace(QLatin1Char(' '), QLatin1Char('%'));
     return pattern;
+}
+
+QString likeCondition(const QString &column)
+{
+    return column + QStringLiteral(" like ? escape '\\'");
 }
 
 std::optional<Statement> registerStatement(RegisterView view, const QueryCriteria &c, const QDate &today,
@@ -90,7 +100,8 @@ std::optional<Statement> registerStatement(RegisterView view, const QueryCriteri
         return Statement{QStringLiteral("select * from 发证数据 where 营业面积 %1 ?").arg(sign) + kInForce, {area}};
     }
     default:
-        return Statement{QStringLiteral("select * from 发证数据 where %1 like ?").arg(likeColumn(c.field)) + kInForce,
+        return Statement{QStringLiteral("select * from 发证数据 where ") + likeCondition(likeColumn(c.field))
+                                 + kInForce,
                          {likePattern(c.text)}};
     }
 }

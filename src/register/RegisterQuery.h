@@ -39,8 +39,12 @@ struct QueryCriteria
 };
 
 // The search pattern of a "contains" criterion, as a bound LIKE value: the text between "%" signs, with every
-// blank turned into "%", so that "东 街" finds 东街 and 东大街.
+// blank turned into "%", so that "东 街" finds 东街 and 东大街. A "%" or "_" the user typed is searched for as it
+// is: it is escaped with "\\", so the pattern must be used through likeCondition.
 QString likePattern(const QString &text);
+
+// "column like ? escape '\\'": the condition that matches a likePattern.
+QString likeCondition(const QString &column);
 
 // The statement for a register view. For the query view the criteria decide; when they cannot give a statement,
 // refusal receives the message for the user and the result is empty.

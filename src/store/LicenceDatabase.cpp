@@ -30,7 +30,7 @@ bool LicenceDatabase::openDatabase(const QString &path)
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
-        m_lastError = db.lastError().text();
+        setLastError(db.lastError());
         return false;
     }
     QSqlQuery pragma(db);
@@ -79,18 +79,18 @@ QVariant LicenceDatabase::bindable(const QVariant &value)
 int LicenceDatabase::executeStatement(const QString &sql, const QVariantList &values)
 {
     if (!isOpen()) {
-        m_lastError = QStringLiteral("database not open");
+        setLastError(QStringLiteral("database not open"));
         return 0;
     }
     QSqlQuery query(connection());
     if (!query.prepare(sql)) {
-        m_lastError = query.lastError().text();
+        setLastError(query.lastError());
         return 0;
     }
     for (const QVariant &value : values)
         query.addBindValue(bindable(value));
     if (!query.exec()) {
-        m_lastError = query.lastError().text();
+        setLastError(query.lastError());
         return 0;
     }
     return 1;
@@ -104,13 +104,13 @@ StoreResult LicenceDatabase::write(const QString &sql, const QVariantList &value
 bool LicenceDatabase::transactionStep(bool (QSqlDatabase::*step)())
 {
     if (!isOpen()) {
-        m_lastError = QStringLiteral("database not open");
+        setLastError(QStringLiteral("database not open"));
         return false;
     }
     QSqlDatabase db = connection();
     if ((db.*step)())
         return true;
-    m_lastError = db.lastError().text();
+    setLastError(db.lastError());
     return false;
 }
 

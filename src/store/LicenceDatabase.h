@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariantList>
 
@@ -46,6 +47,8 @@ public:
     QSqlDatabase connection() const;
     Prompter *prompter() const { return m_prompter; }
     const QString &lastError() const { return m_lastError; }
+    // The engine's own report of the last failed statement: its message and its result code.
+    const QSqlError &lastSqlError() const { return m_lastSqlError; }
 
     // How a value is handed to the engine: date-times as 19-character text, booleans as 0/1, a null text as an
     // empty text; an invalid QVariant binds NULL.
@@ -54,10 +57,20 @@ public:
 private:
     friend class Recordset;
     bool transactionStep(bool (QSqlDatabase::*step)());
-    void setLastError(const QString &error) { m_lastError = error; }
+    void setLastError(const QString &error)
+    {
+        m_lastError = error;
+        m_lastSqlError = QSqlError();
+    }
+    void setLastError(const QSqlError &error)
+    {
+        m_lastError = error.text();
+        m_lastSqlError = error;
+    }
 
     Prompter *m_prompter;
     QString m_connectionName;
     QString m_path;
     QString m_lastError;
+    QSqlError m_lastSqlError;
 };

@@ -37,9 +37,18 @@ QStringList lookupEntries(LicenceDatabase &database, Lookup lookup)
     case Lookup::Nature:
         return column(database, QStringLiteral("select DISTINCT 单位性质 from 单位性质"), QStringLiteral("单位性质"),
                       true);
-    case Lookup::Region:
-        return column(database, QStringLiteral("select DISTINCT 所属区域 from 所属区域"), QStringLiteral("所属区域"),
-                      true);
+    case Lookup::Region: {
+        QStringList entries = column(database, QStringLiteral("select DISTINCT 所属区域 from 所属区域"),
+                                     QStringLiteral("所属区域"), true);
+        const QStringList used
+                = column(database, QStringLiteral("select DISTINCT 所属区域 from 发证数据 order by 所属区域"),
+                         QStringLiteral("所属区域"), true);
+        for (const QString &region : used) {
+            if (!entries.contains(region))
+                entries << region;
+        }
+        return entries;
+    }
     }
     return {};
 }

@@ -16,6 +16,7 @@ enum class Lookup {
     Category,        // 餐饮类别.类别
     ScopeNoteItem,   // 餐饮类别.备注
     Nature,          // 单位性质
-    Region,          // 所属区域
+    Region,          // 所属区域, then the regions the register already uses that the list lacks, so that a new
+                     // database, whose list is still empty, offers something
 };
 QStringList lookupEntries(LicenceDatabase &database, Lookup lookup);

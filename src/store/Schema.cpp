@@ -154,6 +154,23 @@ bool insertReferenceRows(QSqlQuery &q, const QDate &today, QString *error)
     return true;
 }
 
+void replayJournal(const QString &path)
+{
+    const QString connection = QStringLiteral("veskaro-replay");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            // The first read of a read-write connection rolls the interrupted transaction back.
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("select count(*) from sqlite_master"));
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
 } // namespace
 
 const QStringList &printPositionColumns()
@@ -217,12 +234,17 @@ QStringList schemaStatements()
 
 DatabaseFileKind inspectDatabaseFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (!info.exists())
         return DatabaseFileKind::Missing;
+    if (info.isDir())
+        return DatabaseFileKind::Folder;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return DatabaseFileKind::Foreign;
+        return DatabaseFileKind::Unreadable;
     const QByteArray header = file.read(100);
+    if (file.error() != QFileDevice::NoError)
+        return DatabaseFileKind::Unreadable;
     file.close();
     // Jet 3/4 and ACE files carry their engine's name from byte 4.
     if (header.mid(4, 15) == "Standard Jet DB" || header.mid(4, 15) == "Standard ACE DB")
@@ -236,6 +258,11 @@ DatabaseFileKind inspectDatabaseFile(const QString &path)
     const quint32 applicationId = (byte(68) << 24) | (byte(69) << 16) | (byte(70) << 8) | byte(71);
     if (applicationId != static_cast<quint32>(kApplicationId))
         return DatabaseFileKind::Foreign;
+
+    // A save cut short by a crash leaves its journal beside the file; until the engine has played it back the file
+    // cannot be read, and only a read-write connection may do that. The header has shown the file to be ours.
+    if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
+        replayJournal(path);
 
     // Opened read-only, so that a damaged file is not touched by the check.
     bool ours = false;

@@ -12,12 +12,15 @@ enum class DatabaseFileKind {
     Ours,         // an SQLite database of this program
     LegacyAccess, // an Access (Jet) file of the Windows program
     Foreign,      // anything else: another program's SQLite file, a damaged file, an empty file
+    Folder,       // a folder stands where the file belongs
+    Unreadable,   // a file the program is not allowed to read, or that cannot be read
 };
 
 // The 28 position columns of 打印设置, in table order.
 const QStringList &printPositionColumns();
 
-// Reads the file without changing it.
+// Reads the file without changing it. Only when its header shows a database of this program and a save was cut
+// short (the journal of an interrupted transaction lies beside it), the engine plays the journal back first.
 DatabaseFileKind inspectDatabaseFile(const QString &path);
 
 // Creates the database with its tables and reference rows. The file appears whole or not at all.

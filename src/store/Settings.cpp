@@ -8,15 +8,17 @@ int rowsPerPageFrom(const QString &text)
 {
     bool ok = false;
     const int rows = text.trimmed().toInt(&ok);
-    // 0 and anything unreadable become 22; a negative count would break the paging, so it does too.
-    return ok && rows > 0 ? rows : 22;
+    // 0 and anything unreadable become 22; a negative count would break the paging, and a huge one would take
+    // the grid more memory than there is, so they do too.
+    return ok && rows > 0 && rows <= kMaxRowsPerPage ? rows : 22;
 }
 
 void loadSettings(Ini &settings, GeneralSettings &state)
 {
     if (!settings.exists()) {
-        settings.write(printSection, savedScheme, QStringLiteral("方案一"));
-        state.printSchemeName = settings.read(printSection, savedScheme);
+        // Also when the file cannot be created, the scheme in use is "方案一".
+        state.printSchemeName = QStringLiteral("方案一");
+        settings.write(printSection, savedScheme, state.printSchemeName);
         state.initialisedFlag.clear();
         state.fixedNumberFlag.clear();
         state.fixedStartNumber.clear();

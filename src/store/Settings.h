@@ -40,5 +40,9 @@ struct GeneralSettings
 // Copies the general settings from the file. A missing file is created holding only the scheme "方案一".
 void loadSettings(Ini &settings, GeneralSettings &state);
 
-// The rows per page as the settings give them: a text that is not a whole number from 1 up gives 22.
+// More rows than this on one page would take the grid gigabytes.
+constexpr int kMaxRowsPerPage = 1000;
+
+// The rows per page as the settings give them: a text that is not a whole number from 1 to kMaxRowsPerPage
+// gives 22.
 int rowsPerPageFrom(const QString &text);

@@ -50,6 +50,26 @@ TEST_F(LoginTest, ListsTheOperatorsAndFocusesThePassword)
     EXPECT_EQ(QLineEdit::Password, window.passwordBox()->echoMode());
 }
 
+TEST_F(LoginTest, TheFieldsKeepClearOfTheRightEdge)
+{
+    LoginWindow window(*context);
+    window.show();
+    for (QWidget *box : std::initializer_list<QWidget *>{window.operatorBox(), window.passwordBox()}) {
+        const QRect r = box->geometry();
+        EXPECT_LE(r.right(), window.width() - 12) << box->objectName().toStdString();
+        EXPECT_GE(r.left(), 0);
+    }
+}
+
+// A database that cannot be written still lets the operator in to look things up, and says so at once.
+TEST_F(LoginTest, ALoginThatCannotBeLoggedSaysSo)
+{
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("PRAGMA query_only=ON")));
+    prompter.expectMessageContaining(QStringLiteral("登录记录没能写入"));
+    EXPECT_TRUE(login({{QStringLiteral("张三"), QStringLiteral("123456")}}));
+    EXPECT_EQ(1, prompter.shown().size());
+}
+
 TEST_F(LoginTest, TwoWrongPasswordsThenTheRightOneLogIn)
 {
     prompter.expectMessage(kWrong, Prompter::Answer::Ok, Prompter::tipTitle());

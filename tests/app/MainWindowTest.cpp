@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include "app/AboutWindow.h"
 #include "app/FirstStartWindow.h"
 #include "app/LoginWindow.h"
+#include "app/ProgramSetup.h"
+#include "platform/Gbk.h"
 #include "platform/Grid.h"
 #include "platform/Shell.h"
 #include "register/QueryPanel.h"
@@ -239,6 +242,124 @@ TEST_F(MainWindowTest, ShortcutAndHelpGoThroughTheShell)
         about.findChild<QPushButton *>(QStringLiteral("确定"))->click();
     });
     w->action(QStringLiteral("关于Veskaro"))->trigger();
+}
+
+void logInAsZhangSan(LoginWindow &login)
+{
+    login.passwordBox()->setText(QStringLiteral("123456"));
+    login.loginButton()->click();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFileBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(bytes.size(), file.write(bytes));
+}
+
+// Two copies on one data folder would overwrite each other's settings and race for licence numbers.
+TEST_F(MainWindowTest, OnlyOneCopyRunsOnADataFolder)
+{
+    auto first = startMainWindow();
+    ASSERT_TRUE(first);
+    auto other = makeContext();
+    {
+        MainWindow second(*other);
+        prompter.expectMessage(QStringLiteral("程序已经在运行，不能同时打开两个。"));
+        EXPECT_FALSE(second.start());
+    }
+    first.reset();
+    MainWindow third(*other);
+    prompter.expectDialog<LoginWindow>(logInAsZhangSan);
+    EXPECT_TRUE(third.start()) << "once the first copy has ended, the program starts again";
+}
+
+// A start the program refuses ends with a failure status; one the user ends does not.
+TEST_F(MainWindowTest, ARefusedStartIsToldApartFromACancelledOne)
+{
+    const auto wrongThreeTimes = [](LoginWindow &login) {
+        for (int i = 0; i < 3; ++i) {
+            login.passwordBox()->setText(QStringLiteral("错的"));
+            login.loginButton()->click();
+        }
+    };
+    {
+        MainWindow w(*context);
+        prompter.expectDialog<LoginWindow>([](LoginWindow &login) { login.cancelButton()->click(); });
+        EXPECT_FALSE(w.start());
+        EXPECT_FALSE(w.startRefused());
+    }
+    {
+        MainWindow w(*context);
+        prompter.expectDialog<LoginWindow>(wrongThreeTimes);
+        prompter.expectMessage(QStringLiteral("密码不正确，请重新输入！"));
+        prompter.expectMessage(QStringLiteral("密码不正确，请重新输入！"));
+        prompter.expectMessage(QStringLiteral("非常遗憾，又错了，密码输入三次都不正确，程序将被强制退出！"));
+        EXPECT_FALSE(w.start());
+        EXPECT_TRUE(w.startRefused());
+    }
+    context->database.closeDatabase();
+    ASSERT_TRUE(QFile::remove(context->paths.databaseFile()));
+    ASSERT_TRUE(QDir().mkpath(context->paths.databaseFile()));
+    {
+        MainWindow w(*context);
+        prompter.expectMessageContaining(QStringLiteral("是一个文件夹"));
+        EXPECT_FALSE(w.start());
+        EXPECT_TRUE(w.startRefused());
+    }
+}
+
+TEST_F(MainWindowTest, ASettingsFileReadOnlyInPartIsReportedOnceAndKept)
+{
+    const QString path = context->paths.settingsFile();
+    const QByteArray bytes = gbk::encode(QStringLiteral("[打印方案]\r\n已保存方案=正本参数\r\n")) + QByteArray(1, '\0')
+                             + gbk::encode(QStringLiteral("\r\n[其他管理]\r\n每页行数=30\r\n"));
+    writeFileBytes(path, bytes);
+    {
+        auto w = std::make_unique<MainWindow>(*context);
+        prompter.expectDialog<LoginWindow>(logInAsZhangSan);
+        prompter.expectMessageContaining(QDir::toNativeSeparators(path));
+        ASSERT_TRUE(w->start());
+        EXPECT_EQ(30, context->state.rowsPerPage);
+        EXPECT_EQ(QStringLiteral("正本参数"), context->state.currentPrintScheme.name);
+        w->queryPanel()->rowsPerPageEdit->setText(QStringLiteral("25"));
+        w->queryPanel()->refreshButton->click();
+        context->state.printSchemeName = QStringLiteral("方案四");
+    }
+    EXPECT_EQ(bytes, fileBytes(path));
+}
+
+TEST_F(MainWindowTest, AnEmptySettingsFileStillGivesTheFirstScheme)
+{
+    writeFileBytes(context->paths.settingsFile(), {});
+    context->state.currentPrintScheme = PrintScheme();
+    {
+        auto w = startMainWindow();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(QStringLiteral("方案一"), context->state.currentPrintScheme.name);
+    }
+    EXPECT_EQ(QStringLiteral("方案一"),
+              context->settings.read(QStringLiteral("打印方案"), QStringLiteral("已保存方案")));
+}
+
+// Captions are the program's texts exactly (a window manager appended the display name and then cut the short
+// titles), and dates, calendars and numbers are Chinese on a desktop of any locale.
+TEST(ProgramSetup, PlainCaptionsAndTheChineseLocale)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    setUpProgram(*qApp);
+    EXPECT_EQ(QCoreApplication::applicationName(), QGuiApplication::applicationDisplayName())
+            << "no display name of its own to append to the captions";
+    QCalendarWidget calendar;
+    EXPECT_EQ(QLocale::Chinese, calendar.locale().language());
+    EXPECT_EQ(QStringLiteral("十二月"), calendar.locale().standaloneMonthName(12));
+    EXPECT_EQ(QStringLiteral("12,345.5"), QLocale().toString(12345.5));
 }
 
 TEST(DesktopEntry, QuotesThePathAndCarriesTheComment)

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -121,6 +123,50 @@ TEST_F(EditorTest, ChangingStartOrIssueDateRecomputesTheOthers)
     }
 }
 
+// Esc and the close box never throw away a half-typed licence without asking; "返回" closes as it always did.
+TEST_F(EditorTest, LeavingAFormWithChangesAsksFirst)
+{
+    enum class Leave { Escape, CloseBox, Back };
+    const QString question = QStringLiteral("录入的内容还没有保存，确定要关闭吗？");
+    const struct
+    {
+        const char *name;
+        bool typed;
+        Leave leave;
+        std::optional<bool> answer; // the question's answer, when it is asked
+        bool staysOpen;
+    } cases[] = {
+            {"UntouchedEscape", false, Leave::Escape, std::nullopt, false},
+            {"UntouchedCloseBox", false, Leave::CloseBox, std::nullopt, false},
+            {"TypedEscapeNo", true, Leave::Escape, false, true},
+            {"TypedEscapeYes", true, Leave::Escape, true, false},
+            {"TypedCloseBoxNo", true, Leave::CloseBox, false, true},
+            {"TypedBack", true, Leave::Back, std::nullopt, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto w = editorIn(EditorMode::New);
+        w->show();
+        if (c.typed)
+            edit(*w, QStringLiteral("单位名称"))->insert(QStringLiteral("西街面馆"));
+        if (c.answer)
+            prompter.expectQuestion(question, *c.answer, Prompter::tipTitle());
+        switch (c.leave) {
+        case Leave::Escape:
+            QTest::keyClick(edit(*w, QStringLiteral("单位名称")), Qt::Key_Escape);
+            break;
+        case Leave::CloseBox:
+            w->close();
+            break;
+        case Leave::Back:
+            button(*w, QStringLiteral("返回"))->click();
+            break;
+        }
+        EXPECT_EQ(c.staysOpen, w->isVisible());
+        prompter.verify();
+    }
+}
+
 TEST_F(EditorTest, AcceptanceDropListAndLookUpTakeTheApplicantOver)
 {
     for (const auto &[number, applicant, state] : {std::tuple{"2026001", "东街饭店", "未办结"},
@@ -212,11 +258,10 @@ TEST_F(PickerTest, LegalPersonAddsTheRoleAndListsEmptyValues)
     QPointer<PickerWindow> picker = openNonModal(*w, QStringLiteral("法定人"));
     ASSERT_TRUE(picker);
     EXPECT_TRUE(entries(*picker).contains(QString()));
-    // Placed under the "..." button, at the height of the address box, scaled from 1024 × 768.
-    const QSize screen = w->screen()->geometry().size();
-    const QPoint anchor(button(*w, QStringLiteral("选择法定人"))->mapTo(w.get(), QPoint()).x(),
-                        edit(*w, QStringLiteral("单位地址"))->mapTo(w.get(), QPoint()).y());
-    EXPECT_EQ(PickerWindow::screenPosition(anchor, screen), picker->pos());
+    // At the "..." button's left, at the height of the address box, wherever the editor stands.
+    EXPECT_EQ(QPoint(button(*w, QStringLiteral("选择法定人"))->mapToGlobal(QPoint()).x(),
+                     edit(*w, QStringLiteral("单位地址"))->mapToGlobal(QPoint()).y()),
+              picker->pos());
     choose(*picker, QStringLiteral("负责人"));
     EXPECT_EQ(QStringLiteral("李四（负责人）"), edit(*w, QStringLiteral("法定人"))->text());
     EXPECT_FALSE(picker && picker->isVisible());
@@ -251,11 +296,59 @@ TEST_F(PickerTest, NatureAndRegionPickersAreModal)
     EXPECT_EQ(QStringLiteral("股份制"), edit(*w, QStringLiteral("经济性质"))->text());
 }
 
-TEST(PickerPosition, ScalesFromTheLayoutScreen)
+// The editor stands centred on a wide screen, not at the screen's corner: each picker still opens at its button.
+TEST_F(PickerTest, PickersOpenAtTheirButtonsWhereverTheEditorStands)
 {
-    EXPECT_EQ(QPoint(512, 384), PickerWindow::screenPosition(QPoint(512, 384), QSize(1024, 768)));
-    EXPECT_EQ(QPoint(937, 675), PickerWindow::screenPosition(QPoint(500, 360), QSize(1920, 1440)));
-    EXPECT_EQ(QPoint(681, 340), PickerWindow::screenPosition(QPoint(511, 383), QSize(1366, 683)));
+    auto w = editorIn(EditorMode::New);
+    w->move(283, 134);
+    w->show();
+    for (const QString &name : {QStringLiteral("经济性质"), QStringLiteral("所属区域")}) {
+        SCOPED_TRACE(name.toStdString());
+        QPushButton *dots = button(*w, QStringLiteral("选择") + name);
+        prompter.expectDialog<PickerWindow>([dots](PickerWindow &p) {
+            EXPECT_EQ(dots->mapToGlobal(QPoint()), p.pos());
+            p.reject();
+        });
+        dots->click();
+    }
+    for (const QString &name : {QStringLiteral("许可类别"), QStringLiteral("范围备注")}) {
+        SCOPED_TRACE(name.toStdString());
+        QPointer<PickerWindow> picker = openNonModal(*w, name);
+        ASSERT_TRUE(picker);
+        EXPECT_EQ(button(*w, QStringLiteral("选择") + name)->mapToGlobal(QPoint()), picker->pos());
+        picker->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A new database has no regions to offer; the regions of the register are offered until the list is kept.
+TEST_F(PickerTest, RegionPickerOffersTheRegionsOfTheRegister)
+{
+    const QStringList regions = {QStringLiteral("新城乡"), QStringLiteral("城关镇"), QStringLiteral("新城乡")};
+    for (int i = 0; i < regions.size(); ++i) {
+        LicenceRecord l = testLicence(QStringLiteral("单位%1").arg(i),
+                                      QStringLiteral("某餐证字（2025）12345600000%1号").arg(i));
+        l.region = regions.at(i);
+        insertLicence(l);
+    }
+    ASSERT_EQ(0, countRows(QStringLiteral("所属区域")));
+    auto w = editorIn(EditorMode::New);
+    prompter.expectDialog<PickerWindow>([](PickerWindow &p) {
+        EXPECT_EQ(QStringList({QStringLiteral("城关镇"), QStringLiteral("新城乡")}), entries(p));
+        choose(p, QStringLiteral("城关镇"));
+    });
+    button(*w, QStringLiteral("选择所属区域"))->click();
+    EXPECT_EQ(QStringLiteral("城关镇"), edit(*w, QStringLiteral("所属区域"))->text());
+
+    // Values kept in the lookup list come first; the register adds what the list lacks.
+    ASSERT_EQ(1, context->database.executeStatement(
+                         QStringLiteral("insert into 所属区域(所属区域) values ('西关镇'),('新城乡')")));
+    prompter.expectDialog<PickerWindow>([](PickerWindow &p) {
+        EXPECT_EQ(QStringList({QStringLiteral("西关镇"), QStringLiteral("新城乡"), QStringLiteral("城关镇")}),
+                  entries(p));
+        p.reject();
+    });
+    button(*w, QStringLiteral("选择所属区域"))->click();
 }
 
 } // namespace

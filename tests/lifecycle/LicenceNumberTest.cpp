@@ -47,7 +47,10 @@ INSTANTIATE_TEST_SUITE_P(
                 SerialCase{"StoredSerial", "是", "124", 56, "某餐证字（2015）123456000124号"},
                 SerialCase{"StoredSerialOfSixDigits", "是", "654321", 0, "某餐证字（2015）123456654321号"},
                 SerialCase{"StoredSerialCutToSixDigits", "是", "1234567", 0, "某餐证字（2015）123456234567号"},
-                SerialCase{"StoredSerialEmpty", "是", "", 0, "某餐证字（2015）123456号"}),
+                SerialCase{"StoredSerialEmpty", "是", "", 0, "某餐证字（2015）123456号"},
+                // A stored serial that is not a number counts as missing, never as letters in the number.
+                SerialCase{"StoredSerialLetters", "是", "abc", 0, "某餐证字（2015）123456号"},
+                SerialCase{"StoredSerialDigitsAndLetters", "是", "12a", 0, "某餐证字（2015）123456号"}),
         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NextStoredSerial, TakesTheLastSixDigitsPlusOne)
@@ -78,6 +81,27 @@ TEST_F(ProposeLicenceNumberTest, CountsCancelledLicencesAndTakesTheClocksYear)
 
     EXPECT_EQ(QStringLiteral("某餐证字（2031）123456000057号"), context->state.licenceNumberParts.joined());
     EXPECT_EQ(QStringLiteral("123456000057"), context->state.licenceNumberParts.codeAndSerial);
+}
+
+// The register is the truth. A stored serial left behind (a save that stopped before the settings were written,
+// a settings file that could not be written) or a count that meets a typed number never proposes a number that
+// was already issued: the proposal moves on to the first free one.
+TEST_F(ProposeLicenceNumberTest, SkipsNumbersAlreadyInTheRegister)
+{
+    clock.set(QDateTime(QDate(2025, 6, 1), QTime(8, 0)));
+    insertLicences(3, 124);
+    insertLicences(1, 5);
+    const std::tuple<const char *, const char *, const char *> cases[] = {
+            {"是", "124", "某餐证字（2025）123456000127号"}, // the serial of the last save was never stored
+            {"是", "125", "某餐证字（2025）123456000127号"},
+            {"", "", "某餐证字（2025）123456000006号"}, // counting: 4 rows give 5, typed by hand earlier
+    };
+    for (const auto &[flag, stored, expected] : cases) {
+        context->state.fixedNumberFlag = QString::fromUtf8(flag);
+        context->state.fixedStartNumber = QString::fromUtf8(stored);
+        proposeLicenceNumber(*context);
+        EXPECT_EQ(QString::fromUtf8(expected), context->state.licenceNumberParts.joined()) << stored;
+    }
 }
 
 TEST_F(ProposeLicenceNumberTest, AdvancingWritesTheNextSerialWithoutLeadingZeros)

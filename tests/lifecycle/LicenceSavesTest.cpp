@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include "support/EditorFixture.h"
@@ -173,7 +176,7 @@ TEST_P(FailedUpdateTest, LeavesNoArchiveRow)
     auto w = editorIn(c.mode);
     if (c.mode == EditorMode::Cancel)
         prompter.expectQuestion(QStringLiteral("该单位即将被注销，请确认！"), true, QStringLiteral("重要提示"));
-    prompter.expectMessage(QStringLiteral("不小心就失败了"), Prompter::Answer::Ok, Prompter::tipTitle());
+    prompter.expectMessage(QStringLiteral("不小心就失败了\n原因：refused"), Prompter::Answer::Ok, Prompter::tipTitle());
     save(*w);
     EXPECT_EQ(0, countRows(QString::fromUtf8(c.archive)));
     EXPECT_EQ(QStringLiteral("新发"), storedText(QStringLiteral("发证备注"), number));
@@ -181,7 +184,8 @@ TEST_P(FailedUpdateTest, LeavesNoArchiveRow)
     EXPECT_TRUE(button(*w, QStringLiteral("保存"))->isEnabled());
 }
 
-// The engine refuses the archive copy: the operation stops with its own message and changes nothing.
+// The engine refuses the archive copy: the operation stops with its own message and the engine's reason, and
+// changes nothing.
 TEST_P(FailedUpdateTest, ARefusedArchiveCopyChangesNothing)
 {
     const FailedUpdateCase &c = GetParam();
@@ -194,7 +198,7 @@ TEST_P(FailedUpdateTest, ARefusedArchiveCopyChangesNothing)
     auto w = editorIn(c.mode);
     if (c.mode == EditorMode::Cancel)
         prompter.expectQuestion(QStringLiteral("该单位即将被注销，请确认！"), true, QStringLiteral("重要提示"));
-    prompter.expectMessage(QString::fromUtf8(c.archiveFailed), Prompter::Answer::Ok,
+    prompter.expectMessage(QString::fromUtf8(c.archiveFailed) + QStringLiteral("\n原因：refused"), Prompter::Answer::Ok,
                            QString::fromUtf8(c.archiveFailedTitle));
     save(*w);
     EXPECT_EQ(QStringLiteral("新发"), storedText(QStringLiteral("发证备注"), number));
@@ -211,6 +215,37 @@ INSTANTIATE_TEST_SUITE_P(Modes, FailedUpdateTest,
                                            FailedUpdateCase{"Cancellation", EditorMode::Cancel, "注销存档",
                                                             "注销数据数据失败", "温馨提示"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A failed save says why: the engine's reason, or that the data cannot be written and where.
+TEST_F(SaveTest, AFailedNewLicenceSaysWhy)
+{
+    const QString file = QDir::toNativeSeparators(context->paths.databaseFile());
+    const QString folder = QDir::toNativeSeparators(QFileInfo(context->paths.databaseFile()).absolutePath());
+    const std::tuple<const char *, QString, QString> cases[] = {
+            // Another copy of the program issued the number between the duplicate check and the insert.
+            {"NumberTakenMeanwhile",
+             QStringLiteral("CREATE TRIGGER clash BEFORE INSERT ON 发证数据 WHEN NEW.单位名称='西街面馆' BEGIN "
+                            "INSERT INTO 发证数据(单位名称,许可证号,发证备注) VALUES ('别处', NEW.许可证号, '新发'); END"),
+             QStringLiteral("不小心就失败了\n原因：UNIQUE constraint failed: 发证数据.许可证号")},
+            {"ReadOnlyDatabase", QStringLiteral("PRAGMA query_only=ON"),
+             QStringLiteral("不小心就失败了\n数据不能写入：数据库文件“%1”是只读的。请检查这个文件和它所在的文件夹“%2”"
+                            "是否允许写入。")
+                     .arg(file, folder)},
+    };
+    for (const auto &[name, prepare, message] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(1, context->database.executeStatement(prepare));
+        auto w = editorIn(EditorMode::New);
+        fillNewLicence(*w);
+        prompter.expectMessage(message, Prompter::Answer::Ok, Prompter::tipTitle());
+        save(*w);
+        EXPECT_EQ(QString(), storedSerial());
+        EXPECT_TRUE(button(*w, QStringLiteral("保存"))->isEnabled());
+        context->database.executeStatement(QStringLiteral("PRAGMA query_only=OFF"));
+        context->database.executeStatement(QStringLiteral("DROP TRIGGER IF EXISTS clash"));
+        EXPECT_EQ(0, countRows(QStringLiteral("发证数据")));
+    }
+}
 
 TEST_F(SaveTest, RenewalWithAnEditedTermAnsweredNoWritesNoArchiveCopy)
 {

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -249,6 +251,30 @@ TEST_F(CertificatePrintTest, OverlayNumberOfAnUnusualFormPrintsItsPieces)
     prompter.expectPrinter(true, toPdf(pdf));
     print(values);
     expectPrintedWhereItemsSay(pdf, certificateItems(context->state.currentPrintScheme, values, sampleAuthority(), {}));
+}
+
+// On 方案一 about 44 characters of a unit name fit on the A3 original; the rest would fall off the paper.
+TEST_F(CertificatePrintTest, AnItemRunningOffThePaperIsNamedBeforeAnythingIsPrinted)
+{
+    useScheme(QStringLiteral("方案一"));
+    LicenceRecord values = sampleLicence();
+    const QString question = QStringLiteral("单位名称太长，超出了纸张的边缘，超出的部分打印不出来。\n仍然打印吗？");
+    const std::tuple<const char *, QString, std::optional<bool>> cases[] = {
+            {"FortyCharactersFit", chineseText(40), std::nullopt},
+            {"SixtyCharactersAnsweredNo", chineseText(60), false},
+            {"SixtyCharactersAnsweredYes", chineseText(60), true},
+    };
+    for (const auto &[name, unitName, answer] : cases) {
+        SCOPED_TRACE(name);
+        values.unitName = unitName;
+        const QString pdf = pdfPath(QString::fromUtf8(name));
+        prompter.expectPrinter(true, toPdf(pdf));
+        if (answer)
+            prompter.expectQuestion(question, *answer, Prompter::tipTitle());
+        print(values);
+        EXPECT_EQ(answer.value_or(true), QFileInfo::exists(pdf));
+        prompter.verify();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
 #include <QWidget>
 
 #include "platform/Grid.h"
@@ -167,8 +168,10 @@ TEST_F(RegisterTest, RefreshDataTakesTheRowsPerPageAndKeepsThem)
     EXPECT_EQ(3, context->state.pageCount);
     EXPECT_EQ(QStringLiteral("5"), context->settings.read(QStringLiteral("其他管理"), QStringLiteral("每页行数")));
 
-    for (const QString &bad : {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("-3"), QString()}) {
-        prompter.expectMessage(QStringLiteral("每页显示行数应为大于0的整数，请重新输入！"));
+    // Far too many rows would take gigabytes and, once stored, stop every later start.
+    for (const QString &bad : {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("-3"), QString(),
+                               QStringLiteral("1001"), QStringLiteral("2147483647")}) {
+        prompter.expectMessage(QStringLiteral("每页显示行数应为1到1000之间的整数，请重新输入！"));
         panel->rowsPerPageEdit->setText(bad);
         controller->refreshData();
         EXPECT_EQ(5, context->state.rowsPerPage);
@@ -182,6 +185,79 @@ TEST(LikePattern, TurnsBlanksIntoWildcards)
     EXPECT_EQ(QStringLiteral("%东%街%"), likePattern(QStringLiteral("东 街")));
     EXPECT_EQ(QStringLiteral("%%"), likePattern(QString()));
     EXPECT_EQ(QStringLiteral("%O'Brien%"), likePattern(QStringLiteral("O'Brien")));
+}
+
+// "%" and "_" typed by the clerk are searched for as they are; only a blank stands for any text.
+TEST_F(RegisterTest, WildcardCharactersInASearchAreTakenLiterally)
+{
+    const QStringList names
+            = {QStringLiteral("满100%优惠餐馆"), QStringLiteral("满100元餐馆"), QStringLiteral("A_B小吃"),
+               QStringLiteral("AXB小吃"),        QStringLiteral("C\\D饭店"),    QStringLiteral("CD饭店")};
+    for (int i = 0; i < names.size(); ++i) {
+        insertLicence(testLicence(names.at(i), QStringLiteral("某餐证字（2025）12345600000%1号").arg(i + 1)));
+    }
+    const std::pair<QString, QStringList> cases[] = {
+            {QStringLiteral("100%"), {QStringLiteral("满100%优惠餐馆")}},
+            {QStringLiteral("%"), {QStringLiteral("满100%优惠餐馆")}},
+            {QStringLiteral("A_B"), {QStringLiteral("A_B小吃")}},
+            {QStringLiteral("\\"), {QStringLiteral("C\\D饭店")}},
+            {QStringLiteral("C\\D"), {QStringLiteral("C\\D饭店")}},
+            {QStringLiteral("满 %"), {QStringLiteral("满100%优惠餐馆")}},
+            {QStringLiteral("满 餐馆"), {QStringLiteral("满100%优惠餐馆"), QStringLiteral("满100元餐馆")}},
+    };
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text.toStdString());
+        query(panel->unitNameRadio, panel->unitNameEdit, text);
+        EXPECT_EQ(expected, shownNames());
+    }
+}
+
+// Running numbers of five digits and more are shown whole.
+TEST_F(RegisterTest, TheRunningNumberColumnFitsTheWidestNumberOnThePage)
+{
+    ASSERT_EQ(1, context->database.executeStatement(
+                         QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<120000) "
+                                        "insert into 发证数据(单位名称,许可证号,发证备注) select '单位'||i, "
+                                        "printf('某餐证字（2025）123456%06d号', i), '新发' from n")));
+    window->resize(1200, 800);
+    window->show();
+    grid->resize(1000, 780);
+    const auto fits = [this](int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.font = grid->font();
+        option.fontMetrics = grid->fontMetrics();
+        const QModelIndex index = grid->model()->index(row - 1, 0);
+        return grid->columnWidth(0) >= grid->itemDelegate()->sizeHint(option, index).width();
+    };
+    controller->refreshRegister();
+    EXPECT_EQ(40, grid->columnWidth(0));
+    controller->lastPage();
+    QStringList numbers = column(0);
+    numbers.removeAll(QString());
+    ASSERT_EQ(QStringLiteral("120000"), numbers.constLast());
+    EXPECT_TRUE(fits(static_cast<int>(numbers.size()))) << grid->columnWidth(0);
+    controller->firstPage();
+    EXPECT_EQ(40, grid->columnWidth(0)) << "back to the given width for small numbers";
+}
+
+// The widest dates ("2026年12月10日") are shown whole in their 100-pixel columns on a desktop of any language.
+TEST_F(RegisterTest, TheWidestDatesFitTheirColumns)
+{
+    LicenceRecord l = testLicence();
+    l.issueDate = l.startDate = QDateTime(QDate(2026, 12, 10), QTime(0, 0));
+    l.endDate = QDateTime(QDate(2029, 12, 29), QTime(0, 0));
+    insertLicence(l);
+    controller->refreshRegister();
+    QStyleOptionViewItem option;
+    option.initFrom(grid);
+    option.font = grid->font();
+    option.fontMetrics = grid->fontMetrics();
+    for (int column : {8, 10, 11}) {
+        const QModelIndex index = grid->model()->index(0, column);
+        EXPECT_LE(grid->itemDelegate()->sizeHint(option, index).width(), grid->columnWidth(column))
+                << grid->cell(1, column).toStdString();
+    }
 }
 
 TEST_F(RegisterTest, TextCriteriaFindWhatTheyContain)

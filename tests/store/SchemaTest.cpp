@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <sys/stat.h>
+
 #include "context/Startup.h"
 #include "store/Schema.h"
 #include "store/Recordset.h"
@@ -71,6 +73,87 @@ TEST_F(SchemaTest, EverySchemeFitsItsForm)
         EXPECT_FALSE(scheme.bodyFont.isEmpty());
         EXPECT_GE(scheme.bodySize, 10);
     }
+}
+
+// A writer killed in the middle of a save leaves some of its pages in the file and their old contents in the
+// journal beside it (a "hot" journal). Copying both while a transaction is open leaves the same pair.
+TEST_F(SchemaTest, AJournalLeftByAKilledWriterIsReplayedNotCalledDamage)
+{
+    insertLicences(3);
+    context->database.closeDatabase();
+    const QString path = context->paths.databaseFile();
+    const QString writing = m_dataDir.filePath(QStringLiteral("writing.mdb"));
+    ASSERT_TRUE(QFile::copy(path, writing));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("writer"));
+        db.setDatabaseName(writing);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA cache_size=10")));
+        ASSERT_TRUE(db.transaction());
+        // More pages than the cache holds, so the engine writes some of them into the file before the commit.
+        ASSERT_TRUE(q.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<20000) "
+                                          "insert into 历史记录(登录人,行为记录) select '张三', hex(randomblob(50)) "
+                                          "from n")));
+        ASSERT_TRUE(QFile::exists(writing + QStringLiteral("-journal")));
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::copy(writing, path));
+        ASSERT_TRUE(QFile::copy(writing + QStringLiteral("-journal"), path + QStringLiteral("-journal")));
+        db.rollback();
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("writer"));
+
+    EXPECT_EQ(DatabaseFileKind::Ours, inspectDatabaseFile(path));
+    auto fresh = makeContext();
+    ASSERT_TRUE(openOfficeDatabase(*fresh));
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-journal")));
+    Recordset rs(fresh->database);
+    rs.openQuery(QStringLiteral("select (select count(*) from 发证数据) as 许可证, (select count(*) from 历史记录) as "
+                                "记录, (select quick_check from pragma_quick_check) as 检查"));
+    EXPECT_EQ(3, rs.readInteger(QStringLiteral("许可证")));
+    EXPECT_EQ(0, rs.readInteger(QStringLiteral("记录"))) << "the half-done save is undone";
+    EXPECT_EQ(QStringLiteral("ok"), rs.readText(QStringLiteral("检查")));
+}
+
+int unixMode(const QString &path)
+{
+    struct stat st = {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+}
+
+// Folders and files an office copied back by hand carry the copy's modes; the next start makes them private
+// again, as a first start made them.
+TEST_F(SchemaTest, ARestoredDataFolderIsMadePrivateAgain)
+{
+    ASSERT_TRUE(context->settings.write(QStringLiteral("打印方案"), QStringLiteral("已保存方案"),
+                                        QStringLiteral("方案一")));
+    context->database.closeDatabase();
+    const AppPaths &paths = context->paths;
+    const std::tuple<QString, int, int> cases[] = {{paths.dataDir, 0755, 0700},
+                                                   {paths.dataDir + QStringLiteral("/data"), 0755, 0700},
+                                                   {paths.backupDir(), 0777, 0700},
+                                                   {paths.databaseFile(), 0644, 0600},
+                                                   {paths.settingsFile(), 0664, 0600}};
+    for (const auto &[path, loose, tight] : cases)
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(loose)));
+
+    auto fresh = makeContext();
+    ASSERT_TRUE(openOfficeDatabase(*fresh));
+    for (const auto &[path, loose, tight] : cases)
+        EXPECT_EQ(tight, unixMode(path)) << path.toStdString();
+
+    // What the office made read-only stays read-only; only the others' rights go.
+    fresh->database.closeDatabase();
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(paths.databaseFile()).constData(), 0444));
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(paths.dataDir + QStringLiteral("/data")).constData(), 0555));
+    auto again = makeContext();
+    ASSERT_TRUE(openOfficeDatabase(*again));
+    EXPECT_EQ(0400, unixMode(paths.databaseFile()));
+    EXPECT_EQ(0500, unixMode(paths.dataDir + QStringLiteral("/data")));
+    again->database.closeDatabase();
+    ::chmod(QFile::encodeName(paths.dataDir + QStringLiteral("/data")).constData(), 0700);
 }
 
 QByteArray digest(const QString &path)
@@ -162,7 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
                 UnusableFile{"Empty", [](const QString &p) { writeBytes(p, {}); }, DatabaseFileKind::Foreign,
                              "不是本程序的数据库"},
                 UnusableFile{"Text", [](const QString &p) { writeBytes(p, "这不是数据库\n"); },
-                             DatabaseFileKind::Foreign, "不是本程序的数据库"}),
+                             DatabaseFileKind::Foreign, "不是本程序的数据库"},
+                UnusableFile{"Folder", [](const QString &p) { ASSERT_TRUE(QDir().mkpath(p)); },
+                             DatabaseFileKind::Folder, "是一个文件夹，不是数据库文件"}),
         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,8 @@
 #include <QFile>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "platform/Gbk.h"
 #include "platform/Ini.h"
 #include "store/OperationLog.h"
@@ -18,6 +21,36 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// While it lives, no file of this process can grow by a single byte: every write fails as on a full disk.
+// (A file-size limit needs no privileges, unlike mounting a small file system.)
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit full = m_saved;
+        full.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &full);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_saved = {};
+    void (*m_handler)(int) = nullptr;
+};
+
 TEST_F(SettingsTest, FirstStartWritesOnlyTheSchemeName)
 {
     GeneralSettings state;
@@ -35,7 +68,8 @@ TEST_F(SettingsTest, FirstStartWritesOnlyTheSchemeName)
 TEST_F(SettingsTest, RowsPerPageFallsBackTo22)
 {
     const std::pair<const char *, int> cases[]
-            = {{"abc", 22}, {"0", 22}, {"", 22}, {"-5", 22}, {"15", 15}, {" 30 ", 30}};
+            = {{"abc", 22},    {"0", 22},    {"", 22},       {"-5", 22},         {"15", 15},         {" 30 ", 30},
+               {"1000", 1000}, {"1001", 22}, {"100000", 22}, {"2147483647", 22}, {"99999999999", 22}};
     for (const auto &[text, rows] : cases) {
         writeFile(context->paths.settingsFile(),
                   gbk::encode(QStringLiteral("[其他管理]\r\n每页行数=%1\r\n").arg(QString::fromUtf8(text))));
@@ -86,6 +120,38 @@ TEST_F(SettingsTest, FilesWrittenElsewhereReadCorrectly)
     const QString written = gbk::decode(file.readAll());
     EXPECT_TRUE(written.contains(QStringLiteral("每页行数=25")));
     EXPECT_TRUE(written.contains(QStringLiteral("提醒文字备注=请于有效期满前30日申请延续；本证不得转让")));
+}
+
+TEST_F(SettingsTest, AFullDiskLeavesTheFileAsItWas)
+{
+    const QByteArray before
+            = gbk::encode(QStringLiteral("[打印方案]\r\n已保存方案=正本参数\r\n\r\n[其他管理]\r\n是否指定号码=是\r\n"
+                                         "指定许可证开始号码=124\r\n每页行数=30\r\n"));
+    writeFile(context->paths.settingsFile(), before);
+    Ini &ini = context->settings;
+    {
+        FullDisk full;
+        EXPECT_FALSE(ini.write(settingsKeys::printSection, settingsKeys::savedScheme, QStringLiteral("方案一")));
+        EXPECT_FALSE(ini.write(settingsKeys::otherSection, settingsKeys::fixedStartNumber, QStringLiteral("125")));
+        EXPECT_FALSE(ini.write(settingsKeys::otherSection, settingsKeys::fixedNumber, QString())) << "a deletion";
+    }
+    EXPECT_EQ(before, readFile(context->paths.settingsFile()));
+}
+
+// A NUL byte ends the text for a reader that stops there; whatever comes after it must survive a write.
+TEST_F(SettingsTest, AFileThatCannotBeReadWholeIsNeverWrittenBack)
+{
+    const QByteArray before
+            = gbk::encode(QStringLiteral("[打印方案]\r\n已保存方案=正本参数\r\n")) + QByteArray(1, '\0')
+              + gbk::encode(QStringLiteral("\r\n[其他管理]\r\n指定许可证开始号码=124\r\n每页行数=30\r\n"));
+    writeFile(context->paths.settingsFile(), before);
+    Ini &ini = context->settings;
+    EXPECT_FALSE(ini.write(settingsKeys::otherSection, settingsKeys::rowsPerPage, QStringLiteral("25")));
+    EXPECT_FALSE(ini.write(settingsKeys::otherSection, settingsKeys::reminderNote, QString()));
+    EXPECT_EQ(before, readFile(context->paths.settingsFile()));
+    // The keys on both sides of the NUL still read.
+    EXPECT_EQ(QStringLiteral("正本参数"), ini.read(settingsKeys::printSection, settingsKeys::savedScheme));
+    EXPECT_EQ(QStringLiteral("124"), ini.read(settingsKeys::otherSection, settingsKeys::fixedStartNumber));
 }
 
 TEST_F(SettingsTest, OperationLogKeepsRowsWithQuotes)

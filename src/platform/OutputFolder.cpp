@@ -1,0 +1,64 @@
+#include "platform/OutputFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+OutputFolder::OutputFolder(QString path)
+    : m_path(std::move(path))
+{}
+
+QString OutputFolder::standardPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/veskaro/output");
+}
+
+bool OutputFolder::ensure(QString *error) const
+{
+    if (m_path.isEmpty() || !QDir().mkpath(m_path)) {
+        if (error)
+            *error = QStringLiteral("cannot create the folder %1").arg(m_path);
+        return false;
+    }
+    if (!QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
+        if (error)
+            *error = QStringLiteral("cannot restrict the folder %1 to its owner").arg(m_path);
+        return false;
+    }
+    return true;
+}
+
+QString OutputFolder::reserve(const QString &base, const QDateTime &time, const QString &extension,
+                              QString *error) const
+{
+    if (!ensure(error))
+        return QString();
+    // QTemporaryFile creates the name exclusively, with the permissions 0600.
+    QTemporaryFile file(m_path + QLatin1Char('/') + base + QLatin1Char('-')
+                        + time.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral("-XXXXXX.") + extension);
+    file.setAutoRemove(false);
+    if (!file.open()) {
+        if (error)
+            *error = file.errorString();
+        return QString();
+    }
+    return file.fileName();
+}
+
+bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (error)
+            *error = QStringLiteral("cannot restrict %1 to its owner").arg(path);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The private folder (0700) where the program writes the documents and workbooks it produces before the
+// desktop shows them. Each file gets a name of its own (0600), so that an earlier document still open in the
+// word processor is never overwritten.
+class OutputFolder
+{
+public:
+    explicit OutputFolder(QString path);
+
+    // $XDG_CACHE_HOME/veskaro/output (~/.cache/veskaro/output).
+    static QString standardPath();
+
+    const QString &path() const { return m_path; }
+
+    // Makes the folder when it is missing and restricts it to the user; false with error when that fails.
+    bool ensure(QString *error = nullptr) const;
+
+    // Creates a new empty file named <base>-<yyyyMMdd-HHmmss>-<unique>.<extension> and returns its path; empty
+    // with error when the folder or the file cannot be made.
+    QString reserve(const QString &base, const QDateTime &time, const QString &extension,
+                    QString *error = nullptr) const;
+
+private:
+    QString m_path;
+};
+
+// Writes bytes to a file through QSaveFile, so that a failed write leaves no half file; the file is readable
+// by the user only. False with error when any step fails.
+bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);

@@ -1,0 +1,453 @@
+#include "platform/WorkbookTemplate.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <map>
+
+#include <QLocale>
+
+#include "platform/XmlPart.h"
+#include "platform/XmlText.h"
+#include "platform/ZipPackage.h"
+
+namespace xlsx {
+
+namespace {
+
+const char *const kTemplateType = "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml";
+const char *const kWorkbookType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+
+// Part names in relationships are relative to the folder of the part that holds them, or absolute.
+QString resolvePart(const QString &folder, const QString &target)
+{
+    if (target.startsWith(QLatin1Char('/')))
+        return target.mid(1);
+    QStringList parts = folder.isEmpty() ? QStringList() : folder.split(QLatin1Char('/'));
+    for (const QString &piece : target.split(QLatin1Char('/'))) {
+        if (piece == QLatin1String(".."))
+            parts.removeLast();
+        else if (piece != QLatin1String("."))
+            parts << piece;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+QString folderOf(const QString &part)
+{
+    const qsizetype slash = part.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : part.left(slash);
+}
+
+QString relationshipsOf(const QString &part)
+{
+    const QString folder = folderOf(part);
+    return (folder.isEmpty() ? QString() : folder + QLatin1Char('/')) + QStringLiteral("_rels/")
+           + part.mid(folder.isEmpty() ? 0 : folder.size() + 1) + QStringLiteral(".rels");
+}
+
+bool endsWith(const char *text, const char *tail)
+{
+    const size_t length = std::strlen(text);
+    const size_t tailLength = std::strlen(tail);
+    return length >= tailLength && std::strcmp(text + length - tailLength, tail) == 0;
+}
+
+// One XML part loaded from the package and written back when changed.
+class Part
+{
+public:
+    bool load(const ZipPackage &package, const QString &name, QString *error)
+    {
+        m_name = name;
+        const std::optional<QByteArray> bytes = package.read(name, error);
+        return bytes && xmlpart::load(m_document, *bytes, name, error);
+    }
+    void store(ZipPackage &package) const { package.write(m_name, xmlpart::save(m_document)); }
+    pugi::xml_node root() const { return m_document.document_element(); }
+
+private:
+    QString m_name;
+    pugi::xml_document m_document;
+};
+
+struct CellAddress
+{
+    int column = -1; // 0 is A
+    int row = 0;     // from 1
+};
+
+CellAddress parseAddress(const char *text)
+{
+    CellAddress address;
+    int column = 0;
+    const char *p = text;
+    while (*p >= 'A' && *p <= 'Z' && column <= 16384)
+        column = column * 26 + (*p++ - 'A' + 1);
+    int row = 0;
+    while (*p >= '0' && *p <= '9' && row <= 1048576)
+        row = row * 10 + (*p++ - '0');
+    if (*p == '\0' && column > 0 && row > 0)
+        address = {column - 1, row};
+    return address;
+}
+
+// The workbook part and its first sheet, found through the package's relationships.
+struct WorkbookParts
+{
+    QString workbook;
+    QString firstSheet;
+    QString calcChain; // empty when there is none
+};
+
+std::optional<WorkbookParts> findParts(const ZipPackage &package, QString *error)
+{
+    WorkbookParts parts;
+    Part rootRelationships;
+    if (!rootRelationships.load(package, QStringLiteral("_rels/.rels"), error))
+        return std::nullopt;
+    for (const pugi::xml_node &relation : rootRelationships.root().children()) {
+        if (endsWith(relation.attribute("Type").value(), "/officeDocument"))
+            parts.workbook = resolvePart(QString(), QString::fromUtf8(relation.attribute("Target").value()));
+    }
+    if (parts.workbook.isEmpty() || !package.contains(parts.workbook)) {
+        if (error)
+            *error = QStringLiteral("the package holds no workbook");
+        return std::nullopt;
+    }
+    Part workbook;
+    Part relationships;
+    if (!workbook.load(package, parts.workbook, error)
+        || !relationships.load(package, relationshipsOf(parts.workbook), error))
+        return std::nullopt;
+    const std::string prefix = xmlpart::rootPrefix(workbook.root());
+    const pugi::xml_node sheet = workbook.root().child((prefix + "sheets").c_str()).child((prefix + "sheet").c_str());
+    const pugi::char_t *sheetId = sheet.attribute("r:id").value();
+    for (const pugi::xml_node &relation : relationships.root().children()) {
+        const QString target
+                = resolvePart(folderOf(parts.workbook), QString::fromUtf8(relation.attribute("Target").value()));
+        if (*sheetId && std::strcmp(relation.attribute("Id").value(), sheetId) == 0)
+            parts.firstSheet = target;
+        if (endsWith(relation.attribute("Type").value(), "/calcChain"))
+            parts.calcChain = target;
+    }
+    if (parts.firstSheet.isEmpty() || !package.contains(parts.firstSheet)) {
+        if (error)
+            *error = QStringLiteral("the workbook has no worksheet");
+        return std::nullopt;
+    }
+    return parts;
+}
+
+// Marks the workbook part as a workbook or a template in [Content_Types].xml, and drops the calculation chain's
+// entry when there is one.
+bool rewriteContentTypes(ZipPackage &package, const WorkbookParts &parts, bool asTemplate, QString *error)
+{
+    Part types;
+    if (!types.load(package, QStringLiteral("[Content_Types].xml"), error))
+        return false;
+    const QByteArray workbookName = QByteArray("/") + parts.workbook.toUtf8();
+    const QByteArray calcChainName = QByteArray("/") + parts.calcChain.toUtf8();
+    for (pugi::xml_node entry = types.root().first_child(); entry;) {
+        const pugi::xml_node next = entry.next_sibling();
+        const char *partName = entry.attribute("PartName").value();
+        if (!parts.calcChain.isEmpty() && calcChainName == partName)
+            types.root().remove_child(entry);
+        else if (workbookName == partName)
+            entry.attribute("ContentType").set_value(asTemplate ? kTemplateType : kWorkbookType);
+        entry = next;
+    }
+    types.store(package);
+    return true;
+}
+
+// Without the calculation chain the spreadsheet application must recalculate every formula when it opens the
+// workbook, so that the office's own totals see the new rows.
+bool dropCalculationChain(ZipPackage &package, const WorkbookParts &parts, QString *error)
+{
+    Part workbook;
+    if (!workbook.load(package, parts.workbook, error))
+        return false;
+    const std::string prefix = xmlpart::rootPrefix(workbook.root());
+    pugi::xml_node calcPr = workbook.root().child((prefix + "calcPr").c_str());
+    if (!calcPr) {
+        // calcPr follows these in the schema's order.
+        pugi::xml_node after;
+        for (const char *name : {"sheets", "functionGroups", "externalReferences", "definedNames"}) {
+            const pugi::xml_node found = workbook.root().child((prefix + name).c_str());
+            if (found)
+                after = found;
+        }
+        calcPr = after ? workbook.root().insert_child_after((prefix + "calcPr").c_str(), after)
+                       : workbook.root().append_child((prefix + "calcPr").c_str());
+    }
+    pugi::xml_attribute full = calcPr.attribute("fullCalcOnLoad");
+    if (!full)
+        full = calcPr.append_attribute("fullCalcOnLoad");
+    full.set_value("1");
+    workbook.store(package);
+
+    if (parts.calcChain.isEmpty())
+        return true;
+    Part relationships;
+    if (!relationships.load(package, relationshipsOf(parts.workbook), error))
+        return false;
+    for (pugi::xml_node relation = relationships.root().first_child(); relation;) {
+        const pugi::xml_node next = relation.next_sibling();
+        if (endsWith(relation.attribute("Type").value(), "/calcChain"))
+            relationships.root().remove_child(relation);
+        relation = next;
+    }
+    relationships.store(package);
+    package.remove(parts.calcChain);
+    return true;
+}
+
+// Writes the rows into the sheet's cells.
+class SheetFiller
+{
+public:
+    SheetFiller(pugi::xml_node root, const TemplateRows &data)
+        : m_root(root)
+        , m_prefix(xmlpart::rootPrefix(root))
+        , m_data(data)
+    {}
+
+    bool fill(QString *error)
+    {
+        m_sheetData = m_root.child(name("sheetData"));
+        if (!m_sheetData) {
+            if (error)
+                *error = QStringLiteral("the worksheet has no sheetData");
+            return false;
+        }
+        indexRows();
+        readColumnStyles();
+        const auto model = m_rows.find(m_data.firstRow);
+        const pugi::xml_node modelRow = model != m_rows.end() ? model->second : pugi::xml_node();
+        std::map<int, QByteArray> modelStyles;
+        for (const pugi::xml_node &cell : modelRow.children(name("c"))) {
+            if (cell.attribute("s"))
+                modelStyles[parseAddress(cell.attribute("r").value()).column] = cell.attribute("s").value();
+        }
+        for (qsizetype i = 0; i < m_data.rows.size(); ++i) {
+            const int rowNumber = m_data.firstRow + static_cast<int>(i);
+            pugi::xml_node row = rowElement(rowNumber, modelRow);
+            const QStringList &cells = m_data.rows.at(i);
+            for (int column = 0; column < cells.size(); ++column) {
+                pugi::xml_node cell = cellElement(row, rowNumber, column);
+                if (!cell.attribute("s")) {
+                    const QByteArray style = styleFor(row, column, modelStyles);
+                    if (!style.isEmpty())
+                        cell.append_attribute("s").set_value(style.constData());
+                }
+                writeValue(cell, cells.at(column), m_data.numberColumns.contains(column));
+            }
+        }
+        updateDimension();
+        return true;
+    }
+
+private:
+    const char *name(const char *local)
+    {
+        auto &stored = m_names[local];
+        if (stored.empty())
+            stored = m_prefix + local;
+        return stored.c_str();
+    }
+
+    // Rows and cells may leave out their addresses, which then follow the previous ones; they are written
+    // out so that rows can be inserted between them.
+    void indexRows()
+    {
+        int previous = 0;
+        for (pugi::xml_node row : m_sheetData.children(name("row"))) {
+            int number = row.attribute("r").as_int();
+            if (number <= 0) {
+                number = previous + 1;
+                row.append_attribute("r").set_value(number);
+            }
+            previous = number;
+            m_rows[number] = row;
+            int column = -1;
+            for (pugi::xml_node cell : row.children(name("c"))) {
+                const CellAddress address = parseAddress(cell.attribute("r").value());
+                column = address.column >= 0 ? address.column : column + 1;
+                if (address.column < 0) {
+                    pugi::xml_attribute r = cell.attribute("r");
+                    if (!r)
+                        r = cell.prepend_attribute("r");
+                    r.set_value((columnName(column) + QString::number(number)).toUtf8().constData());
+                }
+            }
+        }
+    }
+
+    void readColumnStyles()
+    {
+        for (const pugi::xml_node &cols : m_root.children(name("cols"))) {
+            for (const pugi::xml_node &col : cols.children(name("col"))) {
+                if (!col.attribute("style"))
+                    continue;
+                const int last = std::min(col.attribute("max").as_int(), 16384);
+                for (int c = col.attribute("min").as_int(); c >= 1 && c <= last; ++c)
+                    m_columnStyles[c - 1] = col.attribute("style").value();
+            }
+        }
+    }
+
+    pugi::xml_node rowElement(int number, const pugi::xml_node &model)
+    {
+        const auto found = m_rows.lower_bound(number);
+        if (found != m_rows.end() && found->first == number)
+            return found->second;
+        pugi::xml_node row = found != m_rows.end() ? m_sheetData.insert_child_before(name("row"), found->second)
+                                                   : m_sheetData.append_child(name("row"));
+        row.append_attribute("r").set_value(number);
+        // A new row looks like the template's first data row.
+        for (const char *attribute : {"s", "customFormat", "ht", "customHeight"}) {
+            if (model.attribute(attribute))
+                row.append_attribute(attribute).set_value(model.attribute(attribute).value());
+        }
+        m_rows[number] = row;
+        return row;
+    }
+
+    pugi::xml_node cellElement(pugi::xml_node row, int rowNumber, int column)
+    {
+        pugi::xml_node before;
+        for (pugi::xml_node cell : row.children(name("c"))) {
+            const int existing = parseAddress(cell.attribute("r").value()).column;
+            if (existing == column)
+                return cell;
+            if (existing > column) {
+                before = cell;
+                break;
+            }
+        }
+        pugi::xml_node cell = before ? row.insert_child_before(name("c"), before) : row.append_child(name("c"));
+        cell.append_attribute("r").set_value((columnName(column) + QString::number(rowNumber)).toUtf8().constData());
+        return cell;
+    }
+
+    QByteArray styleFor(const pugi::xml_node &row, int column, const std::map<int, QByteArray> &modelStyles) const
+    {
+        const auto model = modelStyles.find(column);
+        if (model != modelStyles.end())
+            return model->second;
+        if (row.attribute("customFormat").as_bool() && row.attribute("s"))
+            return row.attribute("s").value();
+        const auto columnStyle = m_columnStyles.find(column);
+        return columnStyle != m_columnStyles.end() ? columnStyle->second : QByteArray();
+    }
+
+    void writeValue(pugi::xml_node cell, const QString &text, bool numeric)
+    {
+        while (cell.first_child())
+            cell.remove_child(cell.first_child());
+        cell.remove_attribute("t");
+        const QString clean = xmltext::withoutForbiddenCharacters(text);
+        if (clean.isEmpty())
+            return;
+        if (numeric) {
+            bool ok = false;
+            const double value = QLocale::c().toDouble(clean.trimmed(), &ok);
+            if (ok && std::isfinite(value)) {
+                cell.append_child(name("v")).text().set(
+                        QString::number(value, 'g', QLocale::FloatingPointShortest).toUtf8().constData());
+                return;
+            }
+        }
+        cell.append_attribute("t").set_value("inlineStr");
+        pugi::xml_node t = cell.append_child(name("is")).append_child(name("t"));
+        t.append_attribute("xml:space").set_value("preserve");
+        t.text().set(clean.toUtf8().constData());
+    }
+
+    void updateDimension()
+    {
+        int firstRow = INT_MAX, lastRow = 0, firstColumn = INT_MAX, lastColumn = -1;
+        for (const auto &[number, row] : m_rows) {
+            for (const pugi::xml_node &cell : row.children(name("c"))) {
+                const CellAddress address = parseAddress(cell.attribute("r").value());
+                if (address.column < 0)
+                    continue;
+                firstRow = std::min(firstRow, number);
+                lastRow = std::max(lastRow, number);
+                firstColumn = std::min(firstColumn, address.column);
+                lastColumn = std::max(lastColumn, address.column);
+            }
+        }
+        QString reference = QStringLiteral("A1");
+        if (lastColumn >= 0) {
+            reference = columnName(firstColumn) + QString::number(firstRow);
+            if (firstRow != lastRow || firstColumn != lastColumn)
+                reference += QLatin1Char(':') + columnName(lastColumn) + QString::number(lastRow);
+        }
+        pugi::xml_node dimension = m_root.child(name("dimension"));
+        if (!dimension) {
+            const pugi::xml_node sheetPr = m_root.child(name("sheetPr"));
+            dimension = sheetPr ? m_root.insert_child_after(name("dimension"), sheetPr)
+                                : m_root.prepend_child(name("dimension"));
+        }
+        pugi::xml_attribute ref = dimension.attribute("ref");
+        if (!ref)
+            ref = dimension.append_attribute("ref");
+        ref.set_value(reference.toUtf8().constData());
+    }
+
+    pugi::xml_node m_root;
+    std::string m_prefix;
+    const TemplateRows &m_data;
+    pugi::xml_node m_sheetData;
+    std::map<int, pugi::xml_node> m_rows;
+    std::map<int, QByteArray> m_columnStyles;
+    std::map<std::string, std::string> m_names;
+};
+
+} // namespace
+
+QString columnName(int column)
+{
+    QString name;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        name.prepend(QChar(u'A' + (n - 1) % 26));
+    return name;
+}
+
+std::optional<QByteArray> fillTemplate(const QByteArray &templateBytes, const TemplateRows &data, QString *error)
+{
+    std::optional<ZipPackage> package = ZipPackage::fromBytes(templateBytes, error);
+    if (!package)
+        return std::nullopt;
+    const std::optional<WorkbookParts> parts = findParts(*package, error);
+    if (!parts)
+        return std::nullopt;
+    Part sheet;
+    if (!sheet.load(*package, parts->firstSheet, error))
+        return std::nullopt;
+    SheetFiller filler(sheet.root(), data);
+    if (!filler.fill(error))
+        return std::nullopt;
+    sheet.store(*package);
+    if (!rewriteContentTypes(*package, *parts, false, error) || !dropCalculationChain(*package, *parts, error))
+        return std::nullopt;
+    return package->toBytes(error);
+}
+
+std::optional<QByteArray> markAsTemplate(const QByteArray &workbookBytes, QString *error)
+{
+    std::optional<ZipPackage> package = ZipPackage::fromBytes(workbookBytes, error);
+    if (!package)
+        return std::nullopt;
+    std::optional<WorkbookParts> parts = findParts(*package, error);
+    if (!parts)
+        return std::nullopt;
+    parts->calcChain.clear(); // a template keeps its calculation chain
+    if (!rewriteContentTypes(*package, *parts, true, error))
+        return std::nullopt;
+    return package->toBytes(error);
+}
+
+} // namespace xlsx

@@ -1,0 +1,306 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "OfficeReading.h"
+#include "platform/DocumentConverter.h"
+#include "platform/DocxFiller.h"
+#include "platform/TemplateDocument.h"
+#include "platform/WorkbookTemplate.h"
+#include "platform/ZipPackage.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestDoubles.h"
+
+namespace {
+
+const QString kName = QStringLiteral("餐饮服务许可申请受理决定书");
+const QString kNoTemplate = QStringLiteral("模板文件不存在，请检查后再试！！");
+const QString kNoWord = QStringLiteral("不能创建word对象，可能你系统没有装word");
+
+// A .docx whose one paragraph reads text.
+QByteArray docxOf(const QString &text)
+{
+    std::optional<ZipPackage> zip = ZipPackage::fromBytes(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    zip->write("word/document.xml",
+               R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document xmlns:w="http://schemas.)"
+               R"(openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:t>)"
+                       + text.toUtf8() + "</w:t></w:r></w:p></w:body></w:document>");
+    return zip->toBytes().value();
+}
+
+QString textOf(const QString &docxPath)
+{
+    QFile file(docxPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray xml = officeReading::part(file.readAll(), "word/document.xml");
+    const qsizetype start = xml.indexOf("<w:t");
+    return QString::fromUtf8(xml.mid(xml.indexOf('>', start) + 1, xml.indexOf("</w:t>") - xml.indexOf('>', start) - 1));
+}
+
+class FakeConverter : public DocumentConverter
+{
+public:
+    bool available() const override { return present; }
+    bool convert(const QString &source, const QString &format, const QString &outputDir, QString *error) override
+    {
+        calls << QFileInfo(source).fileName() + QStringLiteral(" → ") + format;
+        if (!works) {
+            *error = QStringLiteral("no filter");
+            return false;
+        }
+        QFile out(outputDir + QLatin1Char('/') + QFileInfo(source).completeBaseName() + QLatin1Char('.') + format);
+        return out.open(QIODevice::WriteOnly) && out.write(result) == result.size();
+    }
+
+    bool present = true;
+    bool works = true;
+    QByteArray result;
+    QStringList calls;
+};
+
+class RefusingOffice : public RecordingOffice
+{
+public:
+    bool showDocument(const QString &path) override
+    {
+        RecordingOffice::showDocument(path);
+        return false;
+    }
+};
+
+class TemplateDocumentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        ASSERT_TRUE(QDir().mkpath(programDir() + "/normal"));
+        ASSERT_TRUE(QDir().mkpath(dataDir() + "/normal"));
+    }
+    void TearDown() override { prompter.verify(); }
+
+    QString programDir() const { return m_root.path() + "/program"; }
+    QString dataDir() const { return m_root.path() + "/data"; }
+    QString outputDir() const { return m_root.path() + "/cache/veskaro/output"; }
+    DocumentContext context(Office &office)
+    {
+        return {programDir(), dataDir(), outputDir(), prompter, office, clock, converter};
+    }
+
+    static void put(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(bytes.size(), file.write(bytes));
+    }
+    QStringList produced() const { return QDir(outputDir()).entryList(QDir::Files); }
+
+    QTemporaryDir m_root;
+    ScriptedPrompter prompter;
+    FixedClock clock;
+    RecordingOffice office;
+    FakeConverter converter;
+};
+
+struct CheckCase
+{
+    const char *name;
+    bool ours;
+    bool legacy;
+    bool wordProcessor;
+    QString message;
+    Prompter::Icon icon;
+};
+
+void PrintTo(const CheckCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TemplateChecksTest : public TemplateDocumentTest, public ::testing::WithParamInterface<CheckCase>
+{
+};
+
+// The template is looked for first, the word processor second; either failure leaves nothing behind.
+TEST_P(TemplateChecksTest, TellsAndWritesNothing)
+{
+    const CheckCase &c = GetParam();
+    if (c.ours)
+        put(programDir() + "/normal/" + kName + ".docx", docxOf("[p1]"));
+    if (c.legacy)
+        put(dataDir() + "/normal/" + kName + ".doc", "\xD0\xCF\x11\xE0");
+    office.wordProcessor = c.wordProcessor;
+    prompter.expectMessage(c.message, Prompter::Answer::Ok, Prompter::defaultTitle());
+
+    EXPECT_EQ(QString(), produceTemplateDocument(context(office), kName + ".doc", {"甲"}));
+
+    ASSERT_EQ(1, prompter.shown().size());
+    EXPECT_EQ(c.icon, prompter.shown().first().message.icon);
+    EXPECT_TRUE(produced().isEmpty());
+    EXPECT_TRUE(office.shown.isEmpty());
+    EXPECT_TRUE(converter.calls.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dataDir() + "/normal/" + kName + ".docx"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Cases, TemplateChecksTest,
+        ::testing::Values(
+                CheckCase{"NoTemplate", false, false, true, kNoTemplate, Prompter::Icon::None},
+                CheckCase{"NeitherTemplateNorWordProcessor", false, false, false, kNoTemplate, Prompter::Icon::None},
+                CheckCase{"NoWordProcessor", true, false, false, kNoWord, Prompter::Icon::Critical},
+                CheckCase{"LegacyTemplateButNoWordProcessor", false, true, false, kNoWord, Prompter::Icon::Critical}),
+        [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(TemplateDocumentTest, OfficeTemplateWinsAndEachDocumentIsAPrivateFileOfItsOwn)
+{
+    const QByteArray office_ = docxOf("本单位：[p1]");
+    put(dataDir() + "/normal/" + kName + ".docx", office_);
+    put(programDir() + "/normal/" + kName + ".docx", docxOf("程序自带：[p1]"));
+
+    const QString first = produceTemplateDocument(context(office), kName + ".doc", {"甲"});
+    clock.advanceSeconds(1);
+    const QString second = produceTemplateDocument(context(office), kName, {"乙"});
+
+    EXPECT_EQ(QStringList({first, second}), office.shown);
+    EXPECT_EQ(2, produced().size());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^%1-20260305-093000-\\w{6}\\.docx$").arg(kName))
+                        .match(QFileInfo(first).fileName())
+                        .hasMatch())
+            << first.toStdString();
+    EXPECT_EQ(QStringLiteral("本单位：甲"), textOf(first));
+    EXPECT_EQ(QStringLiteral("本单位：乙"), textOf(second));
+    EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+              QFile::permissions(first) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser));
+    EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner,
+              QFile::permissions(outputDir())
+                      & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser));
+    QFile templateFile(dataDir() + "/normal/" + kName + ".docx");
+    ASSERT_TRUE(templateFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(office_, templateFile.readAll());
+}
+
+TEST_F(TemplateDocumentTest, OfficeLegacyTemplateIsConvertedOnce)
+{
+    put(dataDir() + "/normal/" + kName + ".doc", "\xD0\xCF\x11\xE0");
+    put(programDir() + "/normal/" + kName + ".docx", docxOf("程序自带：[p1]"));
+    converter.result = docxOf("转换后：[p1]");
+
+    const QString first = produceTemplateDocument(context(office), kName, {"甲"});
+    const QString second = produceTemplateDocument(context(office), kName, {"乙"});
+
+    EXPECT_EQ(QStringList({kName + ".doc → docx"}), converter.calls);
+    EXPECT_EQ(QStringLiteral("转换后：甲"), textOf(first));
+    EXPECT_EQ(QStringLiteral("转换后：乙"), textOf(second));
+    EXPECT_TRUE(QFileInfo::exists(dataDir() + "/normal/" + kName + ".doc"));
+    EXPECT_EQ(QStringLiteral("转换后：[p1]"), textOf(dataDir() + "/normal/" + kName + ".docx"));
+}
+
+TEST_F(TemplateDocumentTest, LegacyTemplateThatCannotBeConverted)
+{
+    put(dataDir() + "/normal/" + kName + ".doc", "\xD0\xCF\x11\xE0");
+    converter.present = false;
+    prompter.expectMessage(QStringLiteral("本单位的模板文件“%1.doc”不能转换，请另存为“%1.docx”后再试！").arg(kName));
+    EXPECT_EQ(QString(), produceTemplateDocument(context(office), kName, {"甲"}));
+    EXPECT_TRUE(produced().isEmpty());
+
+    // With our own template there, the document is still produced, from ours.
+    put(programDir() + "/normal/" + kName + ".docx", docxOf("程序自带：[p1]"));
+    converter.present = true;
+    converter.works = false;
+    prompter.expectMessage(QStringLiteral("本单位的模板文件“%1.doc”不能转换，本次使用程序自带的模板！").arg(kName));
+    const QString path = produceTemplateDocument(context(office), kName, {"甲"});
+    EXPECT_EQ(QStringLiteral("程序自带：甲"), textOf(path));
+    EXPECT_FALSE(QFileInfo::exists(dataDir() + "/normal/" + kName + ".docx"));
+}
+
+// Failures after the checks are told, and leave no file behind unless the file is the result.
+TEST_F(TemplateDocumentTest, LaterFailuresAreTold)
+{
+    put(programDir() + "/normal/" + kName + ".docx", "{\\rtf1 [p1]}");
+    prompter.expectMessage(QStringLiteral("模板文件“%1.docx”格式有误，不能生成文书，请检查后再试！！").arg(kName));
+    EXPECT_EQ(QString(), produceTemplateDocument(context(office), kName, {"甲"}));
+    EXPECT_TRUE(produced().isEmpty());
+
+    put(programDir() + "/normal/" + kName + ".docx", docxOf("[p1]"));
+    put(m_root.path() + "/cache", "a file where the folder should be");
+    prompter.expectMessage(QStringLiteral("文书文件写入失败，请检查磁盘空间后再试！！"));
+    EXPECT_EQ(QString(), produceTemplateDocument(context(office), kName, {"甲"}));
+    EXPECT_TRUE(office.shown.isEmpty());
+
+    ASSERT_TRUE(QFile::remove(m_root.path() + "/cache"));
+    RefusingOffice refusing;
+    prompter.expectMessageContaining(QStringLiteral("文书已生成，但不能打开，文件在：\n") + outputDir());
+    EXPECT_EQ(QString(), produceTemplateDocument(context(refusing), kName, {"甲"}));
+    EXPECT_EQ(1, produced().size());
+}
+
+TEST_F(TemplateDocumentTest, WorkbookFromTheShippedTemplate)
+{
+    const QString shipped = QStringLiteral(VESKARO_PROGRAM_DIR "/normal/受理登记表.xltx");
+    ASSERT_TRUE(QFile::copy(shipped, programDir() + "/normal/受理登记表.xltx"));
+    office.spreadsheet = false;
+    prompter.expectMessage(QStringLiteral("不能创建Excel对象，可能你系统没有装Excel"));
+    EXPECT_EQ(QString(), produceTemplateWorkbook(context(office), QStringLiteral("受理登记表.xlt"), {{"1"}}, 4, {0}));
+    EXPECT_TRUE(produced().isEmpty());
+
+    office.spreadsheet = true;
+    const QString path = produceTemplateWorkbook(context(office), QStringLiteral("受理登记表"),
+                                                 {{"1", "2026年3月5日", "某饭店"}}, 4, {0});
+    ASSERT_TRUE(path.endsWith(".xlsx")) << path.toStdString();
+    EXPECT_EQ(QStringList({path}), office.shown);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto cells = officeReading::worksheetCells(officeReading::part(file.readAll(), "xl/worksheets/sheet1.xml"));
+    EXPECT_EQ(QStringLiteral("某饭店"), cells.at("C4").text);
+}
+
+// LibreOffice makes an .xlsx of an old .xlt; it is kept as a template beside it and filled from then on.
+TEST_F(TemplateDocumentTest, OfficeLegacyWorkbookTemplateIsKeptAsATemplate)
+{
+    put(dataDir() + "/normal/受理登记表.xlt", "\xD0\xCF\x11\xE0");
+    QFile shipped(QStringLiteral(VESKARO_PROGRAM_DIR "/normal/受理登记表.xltx"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray templateBytes = shipped.readAll();
+    const std::optional<QByteArray> asWorkbook = xlsx::fillTemplate(templateBytes, {});
+    ASSERT_TRUE(asWorkbook);
+    converter.result = *asWorkbook;
+
+    const QString path = produceTemplateWorkbook(context(office), QStringLiteral("受理登记表"), {{"1"}}, 4, {0});
+
+    EXPECT_EQ(QStringList({"受理登记表.xlt → xlsx"}), converter.calls);
+    ASSERT_FALSE(path.isEmpty());
+    QFile kept(dataDir() + "/normal/受理登记表.xltx");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(officeReading::part(kept.readAll(), "[Content_Types].xml").contains("template.main+xml"));
+}
+
+// An office's old .doc goes through the real LibreOffice once; the placeholders survive the conversion.
+TEST_F(TemplateDocumentTest, RealConversionOfALegacyTemplate)
+{
+    QString log;
+    ASSERT_TRUE(officeReading::convert({QStringLiteral(VESKARO_PROGRAM_DIR "/normal/") + kName + ".docx"},
+                                       QStringLiteral("doc"), dataDir() + "/normal", &log))
+            << log.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(dataDir() + "/normal/" + kName + ".doc")) << log.toStdString();
+    OfficeConverter realConverter;
+    const DocumentContext real{programDir(), dataDir(), outputDir(), prompter, office, clock, realConverter};
+    const QStringList values
+            = {"（2026）第18号", "县城关镇某饭店", "餐饮服务许可（新办）", "2026", "4", "2", "2026年3月5日"};
+
+    const QString path = produceTemplateDocument(real, kName, values);
+
+    ASSERT_FALSE(path.isEmpty());
+    const std::optional<QString> text = officeReading::documentText(path);
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->contains(QStringLiteral("县城关镇某饭店："))) << text->toStdString();
+    EXPECT_TRUE(text->contains(QStringLiteral("于2026年4月2日前"))) << text->toStdString();
+    EXPECT_FALSE(text->contains(QStringLiteral("[p"))) << text->toStdString();
+}
+
+} // namespace
