@@ -16,30 +16,6 @@ const QStringList kColumns
 
 const QString kOpen = QStringLiteral("未办结");
 
-QVariantList valuesOf(const AcceptanceRecord &r)
-{
-    return {r.number,
-            r.item,
-            r.applicant,
-            r.address,
-            r.unitPostcode,
-            r.legalPerson,
-            r.legalPersonPosition,
-            r.legalPersonContact,
-            r.legalPersonPostcode,
-            r.legalPersonId,
-            r.legalPersonAddress,
-            r.agent,
-            r.agentContact,
-            r.receptionMode,
-            r.applicationDate,
-            r.timeLimit,
-            r.acceptanceDate,
-            r.materialsNumber,
-            r.materials,
-            kOpen};
-}
-
 AcceptanceRecord recordOf(Recordset &rs)
 {
     const auto text = [&rs](const char *column) {
@@ -65,6 +41,30 @@ QString likeContains(const QString &text)
 
 } // namespace
 
+QVariantList AcceptanceRecord::values() const
+{
+    return {number,
+            item,
+            applicant,
+            address,
+            unitPostcode,
+            legalPerson,
+            legalPersonPosition,
+            legalPersonContact,
+            legalPersonPostcode,
+            legalPersonId,
+            legalPersonAddress,
+            agent,
+            agentContact,
+            receptionMode,
+            applicationDate,
+            timeLimit,
+            acceptanceDate,
+            materialsNumber,
+            materials,
+            finishedFlag};
+}
+
 bool acceptanceExists(LicenceDatabase &database, const QString &number)
 {
     Recordset rs(database);
@@ -85,7 +85,9 @@ std::optional<AcceptanceRecord> loadAcceptance(LicenceDatabase &database, const 
 StoreResult saveAcceptance(LicenceDatabase &database, const AcceptanceRecord &record, AcceptanceWrite write)
 {
     QString sql;
-    QVariantList values = valuesOf(record);
+    AcceptanceRecord open = record;
+    open.finishedFlag = kOpen;
+    QVariantList values = open.values();
     switch (write) {
     case AcceptanceWrite::Insert:
         sql = QStringLiteral("insert into 受理信息(%1) values (%2)")

@@ -36,6 +36,8 @@ struct AcceptanceRecord
     QString materials;           // 材料项目号, a MaterialsList
     QString finishedFlag;        // 办结标志: 未办结 or 已办结
 
+    // The twenty values in table order, as the store binds them.
+    QVariantList values() const;
     bool operator==(const AcceptanceRecord &) const = default;
 };
 

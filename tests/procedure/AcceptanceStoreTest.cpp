@@ -1,6 +1,6 @@
 #include <QSqlQuery>
 
-#include "AcceptancePrinting.h"
+#include "AcceptanceTestSupport.h"
 #include "store/Acceptance.h"
 #include "store/Recordset.h"
 #include "support/DataTest.h"
@@ -62,13 +62,7 @@ TEST_F(AcceptanceStoreTest, WritesEveryColumnAndLeavesTheRecordOpen)
 // A commit the engine refuses is a failed save, and nothing of it stays.
 TEST_F(AcceptanceStoreTest, ACommitTheEngineRefusesIsAFailure)
 {
-    // A deferred foreign key is checked only at commit, so the insert itself succeeds and the commit fails.
-    QSqlQuery q(context->database.connection());
-    for (const char *sql :
-         {"CREATE TEMP TABLE 父(id INTEGER PRIMARY KEY)",
-          "CREATE TEMP TABLE 子(pid INTEGER REFERENCES 父(id) DEFERRABLE INITIALLY DEFERRED)",
-          "CREATE TEMP TRIGGER 拒绝提交 AFTER INSERT ON main.受理信息 BEGIN INSERT INTO 子 VALUES (1); END"})
-        ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+    ASSERT_NO_FATAL_FAILURE(refuseAcceptanceCommits(context->database));
 
     const StoreResult saved = saveAcceptance(
             context->database, record(QStringLiteral("第1号"), QStringLiteral("红星饭店")), AcceptanceWrite::Insert);
@@ -76,7 +70,7 @@ TEST_F(AcceptanceStoreTest, ACommitTheEngineRefusesIsAFailure)
     EXPECT_TRUE(saved.message.contains(QStringLiteral("FOREIGN KEY"))) << saved.message.toStdString();
     EXPECT_EQ(0, countRows(QStringLiteral("受理信息")));
     // The connection is usable again.
-    ASSERT_TRUE(q.exec(QStringLiteral("DROP TRIGGER temp.拒绝提交")));
+    ASSERT_TRUE(QSqlQuery(context->database.connection()).exec(QStringLiteral("DROP TRIGGER temp.拒绝提交")));
     EXPECT_TRUE(saveAcceptance(context->database, record(QStringLiteral("第1号"), QStringLiteral("红星饭店")),
                                AcceptanceWrite::Insert));
 }

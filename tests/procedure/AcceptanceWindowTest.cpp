@@ -6,12 +6,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "AcceptancePrinting.h"
+#include "AcceptanceTestSupport.h"
 #include "procedure/AcceptanceWindow.h"
 #include "procedure/ApplicantListWindow.h"
 #include "store/Recordset.h"
@@ -327,12 +326,7 @@ TEST_F(AcceptanceWindowTest, AnEmptyReceptionModeStaysEmpty)
 
 TEST_F(AcceptanceWindowTest, AFailedCommitIsToldAsAFailure)
 {
-    QSqlQuery q(context->database.connection());
-    for (const char *sql :
-         {"CREATE TEMP TABLE 父(id INTEGER PRIMARY KEY)",
-          "CREATE TEMP TABLE 子(pid INTEGER REFERENCES 父(id) DEFERRABLE INITIALLY DEFERRED)",
-          "CREATE TEMP TRIGGER 拒绝提交 AFTER INSERT ON main.受理信息 BEGIN INSERT INTO 子 VALUES (1); END"})
-        ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+    ASSERT_NO_FATAL_FAILURE(refuseAcceptanceCommits(context->database));
     AcceptanceWindow w(*context);
     w.show();
     fill(w);
