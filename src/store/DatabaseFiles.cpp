@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QStorageInfo>
 #include <QTemporaryFile>
 
@@ -173,6 +174,68 @@ FileResult onlineBackup(const QString &source, const QString &target, const Prog
     return {true, target, {}};
 }
 
+// The number of rows of every table of the database.
+bool tableRows(Connection &connection, QMap<QString, qint64> &rows)
+{
+    sqlite3_stmt *tables = nullptr;
+    if (sqlite3_prepare_v2(connection.handle(), "select name from sqlite_master where type='table'", -1, &tables,
+                           nullptr)
+        != SQLITE_OK)
+        return false;
+    QStringList names;
+    while (sqlite3_step(tables) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(tables, 0)));
+    sqlite3_finalize(tables);
+    for (const QString &name : std::as_const(names)) {
+        // A name read from the file's own schema, quoted as an identifier.
+        QString quoted = name;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        const QByteArray sql = QStringLiteral("select count(*) from \"%1\"").arg(quoted).toUtf8();
+        sqlite3_stmt *count = nullptr;
+        if (sqlite3_prepare_v2(connection.handle(), sql.constData(), -1, &count, nullptr) != SQLITE_OK)
+            return false;
+        const bool counted = sqlite3_step(count) == SQLITE_ROW;
+        if (counted)
+            rows.insert(name, sqlite3_column_int64(count, 0));
+        sqlite3_finalize(count);
+        if (!counted)
+            return false;
+    }
+    return true;
+}
+
+qint64 pragmaValue(Connection &connection, const char *pragma)
+{
+    sqlite3_stmt *statement = nullptr;
+    qint64 value = -1;
+    if (sqlite3_prepare_v2(connection.handle(), pragma, -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// Why a compacted copy cannot stand for the database; empty when it can: a database of the program, whole to its
+// last page, with as many rows in every table as the database. (The page-by-page check is the deep check.)
+QString copyProblem(const QString &copy, const QMap<QString, qint64> &rows)
+{
+    Connection connection(copy, SQLITE_OPEN_READONLY);
+    if (!connection.opened())
+        return connection.error();
+    if (pragmaValue(connection, "PRAGMA application_id") != kApplicationId)
+        return QStringLiteral("不是本程序的数据库");
+    const qint64 pages = pragmaValue(connection, "PRAGMA page_count");
+    const qint64 pageSize = pragmaValue(connection, "PRAGMA page_size");
+    if (pages <= 0 || pages * pageSize != QFileInfo(copy).size())
+        return QStringLiteral("文件不完整");
+    QMap<QString, qint64> copied;
+    if (!tableRows(connection, copied))
+        return connection.error();
+    if (copied != rows)
+        return QStringLiteral("数据行数与原数据库不符");
+    return {};
+}
+
 } // namespace
 
 bool renameFileOver(const QString &from, const QString &to, QString *error)
@@ -313,8 +376,11 @@ FileResult compactedCopy(const QString &database, const Progress &progress)
         QFile::remove(copy);
         return failed(why);
     };
+    QMap<QString, qint64> rows;
     {
-        Connection from(database, SQLITE_OPEN_READONLY);
+        // Opened for writing although it only reads: on a read-only connection the engine takes a slow road that
+        // is many times longer and leaves the copy uncompacted.
+        Connection from(database, SQLITE_OPEN_READWRITE);
         if (!from.opened())
             return fail(from.error());
         // The copy is private until it is checked and on the disk; one sync at its end is enough.
@@ -329,11 +395,13 @@ FileResult compactedCopy(const QString &database, const Progress &progress)
         sqlite3_finalize(vacuum);
         if (rc != SQLITE_DONE)
             return fail(from.error());
+        if (!tableRows(from, rows))
+            return fail(from.error());
     }
     if (!syncPath(copy, false))
         return fail(QStringLiteral("无法把“%1”写入磁盘：%2").arg(shown(copy), systemError(errno)));
-    if (inspectDatabaseFile(copy) != DatabaseFileKind::Ours)
-        return fail(QStringLiteral("压缩后的数据库没有通过检查"));
+    if (const QString problem = copyProblem(copy, rows); !problem.isEmpty())
+        return fail(QStringLiteral("压缩后的数据库没有通过检查：") + problem);
     return {true, copy, {}};
 }
 
