@@ -48,6 +48,7 @@ LookupListsTab::LookupListsTab(AppContext &context, QWidget *parent)
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_value = new QLineEdit(this);
     m_value->setObjectName(QStringLiteral("编辑框7"));
+    m_value->setMinimumWidth(160);
 
     auto *addButton = namedButton(QStringLiteral("增加"), this);
     auto *changeButton = namedButton(QStringLiteral("修改"), this);

@@ -24,6 +24,7 @@ OperatorsFrame::OperatorsFrame(AppContext &context, QWidget *parent)
     m_list->setRootIsDecorated(false);
     m_list->setColumnWidth(0, 50);
     m_list->setColumnWidth(1, 90);
+    m_list->setMinimumWidth(160);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("编辑框10"));
