@@ -13,8 +13,13 @@ namespace comparison {
 
 constexpr double kAllowedRatio = 1.3;
 
+// What a pair is judged on: the CPU time of this process, or the time on the clock, for a baseline that runs in
+// a process of its own (the sqlite3 shell) or work that waits on the disk.
+enum class Measure { Cpu, Real };
+
 // Declares that the benchmark registered as `program` is judged against the one registered as `baseline`.
-void addPair(const std::string &label, const std::string &program, const std::string &baseline);
+void addPair(const std::string &label, const std::string &program, const std::string &baseline,
+             double allowedRatio = kAllowedRatio, Measure measure = Measure::Cpu);
 
 // Declares that the benchmark registered as `program` may take at most maxCpuMs of CPU time per iteration.
 void addLimit(const std::string &label, const std::string &program, double maxCpuMs);

@@ -17,6 +17,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "admin/BackupWindow.h"
+#include "admin/BasicInfoWindow.h"
+#include "admin/DataInitialisation.h"
 #include "app/AboutWindow.h"
 #include "app/FirstStartWindow.h"
 #include "app/LoginWindow.h"
@@ -209,6 +212,12 @@ void MainWindow::connectCommands()
         return std::bind_front(&MainWindow::editorCommand, this, command);
     };
     const std::map<MainCommand, std::function<void()>> work = {
+            {MainCommand::BasicInfo, std::bind_front(openBasicInfo, std::ref(m_context), this)},
+            {MainCommand::DataInitialisation,
+             [this] {
+                 initialiseData(m_context, this, m_register->refresher(), action(MainCommand::DataInitialisation));
+             }},
+            {MainCommand::BackupRestore, std::bind_front(openBackupWindow, std::ref(m_context), this)},
             {MainCommand::PrintSettings, std::bind_front(openPrintSettings, std::ref(m_context), this)},
             {MainCommand::Exit, std::bind_front(&QWidget::close, this)},
             {MainCommand::Acceptance, std::bind_front(openAcceptance, std::ref(m_context), this)},
