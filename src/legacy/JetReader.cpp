@@ -1,0 +1,326 @@
+#include "legacy/JetReader.h"
+
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <mdbtools.h>
+
+#include "platform/Gbk.h"
+
+namespace {
+
+MdbHandle *handle(void *mdb)
+{
+    return static_cast<MdbHandle *>(mdb);
+}
+
+constexpr int kOffsetMask = 0x1fff;
+constexpr int kMemoOverhead = 12;
+
+template<typename T>
+T little(const unsigned char *at)
+{
+    return qFromLittleEndian<T>(at);
+}
+
+double littleDouble(const unsigned char *at)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(at);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+float littleFloat(const unsigned char *at)
+{
+    const quint32 bits = qFromLittleEndian<quint32>(at);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+} // namespace
+
+JetReader::JetReader() = default;
+
+JetReader::~JetReader()
+{
+    close();
+}
+
+bool JetReader::open(const QString &path)
+{
+    close();
+    m_error.clear();
+    if (!QFileInfo(path).isFile()) {
+        m_error = QStringLiteral("文件不存在");
+        return false;
+    }
+    // A Jet 3 file keeps its texts, and the names of its tables and columns, in the code page of the machine
+    // that wrote it; for an office here that is GBK. GB18030 reads every GBK byte pair the same.
+    if (qEnvironmentVariableIsEmpty("MDB_JET3_CHARSET"))
+        qputenv("MDB_JET3_CHARSET", "GB18030");
+    MdbHandle *mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!mdb) {
+        m_error = QStringLiteral("不是Access数据库文件，或者文件已经损坏");
+        return false;
+    }
+    m_mdb = mdb;
+    if (!mdb_read_catalog(mdb, MDB_TABLE)) {
+        m_error = QStringLiteral("读不出数据库的表目录，文件可能已经损坏");
+        close();
+        return false;
+    }
+    for (unsigned int i = 0; i < mdb->num_catalog; ++i) {
+        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE && mdb_is_user_table(entry))
+            m_tables << QString::fromUtf8(entry->object_name);
+    }
+    return true;
+}
+
+void JetReader::close()
+{
+    if (m_mdb)
+        mdb_close(handle(m_mdb));
+    m_mdb = nullptr;
+    m_tables.clear();
+}
+
+bool JetReader::isJet3() const
+{
+    return m_mdb && handle(m_mdb)->f->jet_version == MDB_VER_JET3;
+}
+
+QString JetReader::decodeJet4Text(const char *bytes, qsizetype size)
+{
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes);
+    if (size >= 2 && b[0] == 0xff && b[1] == 0xfe) {
+        // Compressed: one byte per character (its high byte 0) until a 0 byte switches to two-byte characters,
+        // and the next 0 back again.
+        QString text;
+        text.reserve(size);
+        bool compressed = true;
+        qsizetype i = 2;
+        while (i < size) {
+            if (b[i] == 0) {
+                compressed = !compressed;
+                ++i;
+            } else if (compressed) {
+                text.append(QChar(b[i]));
+                ++i;
+            } else if (i + 1 < size) {
+                text.append(QChar(static_cast<char16_t>(b[i] | (b[i + 1] << 8))));
+                i += 2;
+            } else {
+                break;
+            }
+        }
+        return text;
+    }
+    QString text(size / 2, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (qsizetype i = 0; i + 1 < size; i += 2)
+        out[i / 2] = static_cast<char16_t>(b[i] | (b[i + 1] << 8));
+    return text;
+}
+
+QString JetReader::decodeText(const char *bytes, qsizetype size) const
+{
+    QString text = isJet3() ? gbk::decode(QByteArray::fromRawData(bytes, size)) : decodeJet4Text(bytes, size);
+    // An empty text is a value of its own, not NULL.
+    if (text.isNull())
+        text = QStringLiteral("");
+    return text;
+}
+
+bool JetReader::readMemo(int start, int size, QByteArray &out)
+{
+    MdbHandle *mdb = handle(m_mdb);
+    out.clear();
+    if (size < kMemoOverhead)
+        return true;
+    const unsigned char *header = mdb->pg_buf + start;
+    const quint32 length = little<quint32>(header);
+    qint32 pageRow = little<qint32>(header + 4);
+    if (length & 0x80000000u) {
+        // Kept in the row itself.
+        out = QByteArray(reinterpret_cast<const char *>(header + kMemoOverhead), size - kMemoOverhead);
+        return true;
+    }
+    void *buffer = nullptr;
+    int rowStart = 0;
+    size_t rowLength = 0;
+    if (length & 0x40000000u) {
+        // One row of one long-value page.
+        if (mdb_find_pg_row(mdb, pageRow, &buffer, &rowStart, &rowLength) != 0)
+            return false;
+        out = QByteArray(static_cast<const char *>(buffer) + rowStart, static_cast<qsizetype>(rowLength));
+        return true;
+    }
+    if ((length & 0xff000000u) != 0)
+        return false;
+    // A chain of long-value pages, each row beginning with the page and row of the next.
+    const quint32 total = length & 0x00ffffffu;
+    out.reserve(total);
+    int pages = 0;
+    while (pageRow != 0) {
+        if (++pages > 100000 || mdb_find_pg_row(mdb, pageRow, &buffer, &rowStart, &rowLength) != 0 || rowLength < 4)
+            return false;
+        const auto *row = static_cast<const unsigned char *>(buffer) + rowStart;
+        out.append(reinterpret_cast<const char *>(row + 4), static_cast<qsizetype>(rowLength - 4));
+        if (static_cast<quint32>(out.size()) > total)
+            return false;
+        pageRow = little<qint32>(row);
+    }
+    return static_cast<quint32>(out.size()) == total;
+}
+
+bool JetReader::readTable(const QString &tableName, QList<JetColumn> &columns, qint64 &declaredRows,
+                          const std::function<bool(const QList<JetValue> &)> &row)
+{
+    m_error.clear();
+    columns.clear();
+    declaredRows = 0;
+    if (!m_mdb) {
+        m_error = QStringLiteral("数据库未打开");
+        return false;
+    }
+    MdbHandle *mdb = handle(m_mdb);
+    QByteArray name = tableName.toUtf8();
+    MdbTableDef *table = mdb_read_table_by_name(mdb, name.data(), MDB_TABLE);
+    if (!table) {
+        m_error = QStringLiteral("读不出表“%1”").arg(tableName);
+        return false;
+    }
+    if (!mdb_read_columns(table)) {
+        m_error = QStringLiteral("读不出表“%1”的列").arg(tableName);
+        mdb_free_tabledef(table);
+        return false;
+    }
+    const unsigned int count = table->num_cols;
+    for (unsigned int i = 0; i < count; ++i) {
+        auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
+        columns.append({QString::fromUtf8(col->name), col->col_type});
+    }
+    declaredRows = table->num_rows;
+
+    const int pageSize = static_cast<int>(mdb->fmt->pg_size);
+    QList<MdbField> fields(count);
+    QList<JetValue> values(count);
+    QByteArray memo;
+    bool ok = true;
+    mdb_rewind_table(table);
+    while (ok && mdb_fetch_row(table)) {
+        // mdb_fetch_row leaves the row's page in pg_buf; the row is cracked again here to see its null mask and
+        // the bytes of each value.
+        int rowStart = 0;
+        size_t rowSize = 0;
+        if (mdb_find_row(mdb, static_cast<int>(table->cur_row) - 1, &rowStart, &rowSize) != 0
+            || mdb_crack_row(table, rowStart & kOffsetMask, rowSize, fields.data()) < 0) {
+            m_error = QStringLiteral("表“%1”有一行读不出，文件可能已经损坏").arg(tableName);
+            ok = false;
+            break;
+        }
+        for (unsigned int f = 0; f < count && ok; ++f) {
+            const MdbField &field = fields.at(f);
+            if (field.colnum < 0 || field.colnum >= static_cast<int>(count))
+                continue;
+            auto *col = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, field.colnum));
+            JetValue &v = values[field.colnum];
+            v = JetValue();
+            if (col->col_type == MDB_BOOL) {
+                // A yes/no value lives in the null mask itself: a set bit is yes.
+                v.kind = JetValue::Kind::Boolean;
+                v.integer = field.is_null ? 0 : 1;
+                continue;
+            }
+            if (field.is_null)
+                continue;
+            if (field.start < 0 || field.siz < 0 || field.start + field.siz > pageSize) {
+                m_error = QStringLiteral("表“%1”的列“%2”有一个值越出了数据页，文件可能已经损坏")
+                                  .arg(tableName, QString::fromUtf8(col->name));
+                ok = false;
+                break;
+            }
+            const unsigned char *at = mdb->pg_buf + field.start;
+            const auto fits = [&](int bytes) {
+                return field.siz >= bytes;
+            };
+            switch (col->col_type) {
+            case MDB_BYTE:
+                if (fits(1)) {
+                    v.kind = JetValue::Kind::Integer;
+                    v.integer = at[0];
+                }
+                break;
+            case MDB_INT:
+                if (fits(2)) {
+                    v.kind = JetValue::Kind::Integer;
+                    v.integer = little<qint16>(at);
+                }
+                break;
+            case MDB_LONGINT:
+            case MDB_COMPLEX:
+                if (fits(4)) {
+                    v.kind = JetValue::Kind::Integer;
+                    v.integer = little<qint32>(at);
+                }
+                break;
+            case MDB_MONEY:
+                if (fits(8)) {
+                    v.kind = JetValue::Kind::Real;
+                    v.real = static_cast<double>(little<qint64>(at)) / 10000.0;
+                }
+                break;
+            case MDB_FLOAT:
+                if (fits(4)) {
+                    v.kind = JetValue::Kind::Real;
+                    v.real = littleFloat(at);
+                }
+                break;
+            case MDB_DOUBLE:
+                if (fits(8)) {
+                    v.kind = JetValue::Kind::Real;
+                    v.real = littleDouble(at);
+                }
+                break;
+            case MDB_DATETIME:
+                if (fits(8)) {
+                    v.kind = JetValue::Kind::DateTime;
+                    v.real = littleDouble(at);
+                }
+                break;
+            case MDB_NUMERIC: {
+                char *text = mdb_numeric_to_string(mdb, field.start, col->col_scale, col->col_prec);
+                v.kind = JetValue::Kind::Real;
+                v.real = QByteArray(text).toDouble();
+                g_free(text);
+                break;
+            }
+            case MDB_TEXT:
+                v.kind = JetValue::Kind::Text;
+                v.text = decodeText(reinterpret_cast<const char *>(at), field.siz);
+                break;
+            case MDB_MEMO:
+                if (!readMemo(field.start, field.siz, memo)) {
+                    m_error = QStringLiteral("表“%1”的备注列“%2”读不出，文件可能已经损坏")
+                                      .arg(tableName, QString::fromUtf8(col->name));
+                    ok = false;
+                    break;
+                }
+                v.kind = JetValue::Kind::Text;
+                v.text = decodeText(memo.constData(), memo.size());
+                break;
+            default:
+                v.kind = JetValue::Kind::Binary;
+                v.text = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(at), field.siz).toHex());
+                break;
+            }
+        }
+        if (ok && !row(values))
+            break;
+    }
+    mdb_free_tabledef(table);
+    return ok;
+}

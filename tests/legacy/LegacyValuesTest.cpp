@@ -1,0 +1,102 @@
+#include <cmath>
+#include <limits>
+
+#include <gtest/gtest.h>
+
+#include "legacy/LegacyValues.h"
+
+namespace {
+
+JetValue text(const QString &t)
+{
+    JetValue v;
+    v.kind = JetValue::Kind::Text;
+    v.text = t;
+    return v;
+}
+
+JetValue real(double d, JetValue::Kind kind = JetValue::Kind::Real)
+{
+    JetValue v;
+    v.kind = kind;
+    v.real = d;
+    return v;
+}
+
+JetValue date(double days)
+{
+    return real(days, JetValue::Kind::DateTime);
+}
+
+JetValue integer(qint64 n)
+{
+    JetValue v;
+    v.kind = JetValue::Kind::Integer;
+    v.integer = n;
+    return v;
+}
+
+struct MappingCase
+{
+    const char *name;
+    JetValue value;
+    ColumnKind kind;
+    QVariant expected; // invalid: NULL
+    bool refused;
+};
+
+void PrintTo(const MappingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class MappingTest : public ::testing::TestWithParam<MappingCase>
+{
+};
+
+TEST_P(MappingTest, MapsOrRefuses)
+{
+    const MappingCase &c = GetParam();
+    const MappedValue m = mapJetValue(c.value, c.kind);
+    EXPECT_EQ(c.refused, m.refused);
+    EXPECT_EQ(c.expected.isValid(), m.value.isValid());
+    if (c.expected.isValid()) {
+        EXPECT_EQ(c.expected, m.value) << m.value.toString().toStdString();
+        EXPECT_EQ(c.expected.typeId(), m.value.typeId());
+    }
+}
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+INSTANTIATE_TEST_SUITE_P(
+        Values, MappingTest,
+        ::testing::Values(
+                MappingCase{"NullStaysNull", JetValue(), ColumnKind::Text, QVariant(), false},
+                MappingCase{"EmptyTextStaysEmpty", text(QStringLiteral("")), ColumnKind::Text, QStringLiteral(""),
+                            false},
+                MappingCase{"DateOnly", date(39820), ColumnKind::DateTime, QStringLiteral("2009-01-07 00:00:00"),
+                            false},
+                MappingCase{"DateWithTime", date(40021.604166666664), ColumnKind::DateTime,
+                            QStringLiteral("2009-07-27 14:30:00"), false},
+                MappingCase{"SecondsRoundToTheNearest", date(41701.36200231481), ColumnKind::DateTime,
+                            QStringLiteral("2014-03-03 08:41:17"), false},
+                MappingCase{"ZeroDateIsADate", date(0), ColumnKind::DateTime, QStringLiteral("1899-12-30 00:00:00"),
+                            false},
+                MappingCase{"BeforeTheZeroDateTheTimeCountsForward", date(-1.25), ColumnKind::DateTime,
+                            QStringLiteral("1899-12-29 06:00:00"), false},
+                MappingCase{"DateBeyondYear9999IsRefused", date(1e7), ColumnKind::DateTime, QVariant(), true},
+                MappingCase{"NotANumberDateIsRefused", date(kNaN), ColumnKind::DateTime, QVariant(), true},
+                MappingCase{"DateTypedAsText", text(QStringLiteral("2014-3-5")), ColumnKind::DateTime,
+                            QStringLiteral("2014-03-05 00:00:00"), false},
+                MappingCase{"ImpossibleDateTextIsRefused", text(QStringLiteral("2014-2-30")), ColumnKind::DateTime,
+                            QVariant(), true},
+                MappingCase{"AreaWithDecimals", real(66.75), ColumnKind::Real, 66.75, false},
+                MappingCase{"NumberTypedAsText", text(QStringLiteral(" 100.5 ")), ColumnKind::Real, 100.5, false},
+                MappingCase{"TextWhereANumberBelongsIsRefused", text(QStringLiteral("约50平方米")), ColumnKind::Real,
+                            QVariant(), true},
+                MappingCase{"WholeRealIntoInteger", real(14), ColumnKind::Integer, QVariant(qint64(14)), false},
+                MappingCase{"FractionIntoIntegerIsRefused", real(14.5), ColumnKind::Integer, QVariant(), true},
+                MappingCase{"JetYesIsOne", integer(-1), ColumnKind::Boolean, 1, false},
+                MappingCase{"NumberIntoText", real(120.5), ColumnKind::Text, QStringLiteral("120.5"), false}));
+
+} // namespace
