@@ -1,0 +1,99 @@
+#include "legacy/ImportCommand.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "legacy/DatabaseSwap.h"
+#include "legacy/ImportReport.h"
+#include "legacy/LegacyImport.h"
+#include "legacy/SettingsImport.h"
+#include "platform/Clock.h"
+#include "store/Schema.h"
+
+bool isImportCommand(const QStringList &arguments)
+{
+    return arguments.contains(QStringLiteral("--import"));
+}
+
+int runImportCommand(const QStringList &arguments, const QString &dataDir, Clock &clock, QTextStream &out,
+                     QTextStream &err)
+{
+    QString database;
+    QString settings;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if ((a == QStringLiteral("--import") || a == QStringLiteral("--ini")) && i + 1 < arguments.size()) {
+            (a == QStringLiteral("--import") ? database : settings) = arguments.at(++i);
+        } else {
+            err << "用法：veskaro --import <旧版数据库.mdb> [--ini <cyfw.ini>]\n";
+            return 2;
+        }
+    }
+    if (database.isEmpty()) {
+        err << "用法：veskaro --import <旧版数据库.mdb> [--ini <cyfw.ini>]\n";
+        return 2;
+    }
+    const auto failed = [&](const QString &text) {
+        err << "导入失败：" << text << "\n当前数据没有任何改动。\n";
+        err.flush();
+        return 1;
+    };
+
+    const QString live = dataDir + QStringLiteral("/data/cy.mdb");
+    switch (inspectDatabaseFile(live)) {
+    case DatabaseFileKind::LegacyAccess:
+    case DatabaseFileKind::Foreign:
+        return failed(QStringLiteral("数据文件“%1”不是本程序的数据库，导入不会替换它。请先把它移走。")
+                              .arg(QDir::toNativeSeparators(live)));
+    case DatabaseFileKind::Missing:
+    case DatabaseFileKind::Ours:
+        break;
+    }
+    if (!QDir().mkpath(dataDir))
+        return failed(QStringLiteral("无法建立数据文件夹“%1”。").arg(QDir::toNativeSeparators(dataDir)));
+    QFile::setPermissions(dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    const QDateTime now = clock.now();
+    const QString settingsFile = dataDir + QStringLiteral("/cyfw.ini");
+    SettingsPlan plan;
+    QString error;
+    if (!settings.isEmpty() && !planSettingsImport(settings, settingsFile, plan, &error))
+        return failed(error);
+
+    LegacyImport import(database, dataDir, now);
+    const ImportOutcome &outcome = import.build([&](int done, int total, const QString &table) {
+        out << QStringLiteral("(%1/%2) %3\n").arg(done + 1).arg(total).arg(table);
+        out.flush();
+        return true;
+    });
+    if (outcome.status != ImportOutcome::Status::Ready)
+        return failed(outcome.error);
+    const QString report = writeImportReport(outcome, plan, dataDir, now, &error);
+    if (report.isEmpty())
+        return failed(error);
+    out << importSummary(outcome, plan, report) << "\n";
+
+    const QString backupDir = dataDir + QStringLiteral("/backup");
+    if (!plan.isEmpty() && QFileInfo::exists(settingsFile)
+        && backupCopy(settingsFile, backupDir, now, QStringLiteral(".ini"), &error).isEmpty()) {
+        QFile::remove(report);
+        return failed(error);
+    }
+    const SwapResult swap = swapInDatabase(outcome.builtDatabase, live, backupDir, now);
+    if (!swap.ok) {
+        QFile::remove(report);
+        return failed(swap.error);
+    }
+    import.takeBuiltDatabase();
+    out << "导入完成。";
+    if (!swap.backup.isEmpty())
+        out << "原来的数据库已备份为“" << QDir::toNativeSeparators(swap.backup) << "”。";
+    out << "\n";
+    if (!plan.isEmpty() && !applySettingsPlan(plan, settingsFile, &error)) {
+        err << "设置文件没有导入：" << error << "\n";
+        return 1;
+    }
+    return 0;
+}
