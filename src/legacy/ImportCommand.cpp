@@ -12,11 +12,6 @@
 #include "platform/Clock.h"
 #include "store/Schema.h"
 
-bool isImportCommand(const QStringList &arguments)
-{
-    return arguments.contains(QStringLiteral("--import"));
-}
-
 int runImportCommand(const QStringList &arguments, const QString &dataDir, Clock &clock, QTextStream &out,
                      QTextStream &err)
 {

@@ -11,6 +11,3 @@ class QTextStream;
 // 1 failed with nothing changed, 2 a wrong command line).
 int runImportCommand(const QStringList &arguments, const QString &dataDir, Clock &clock, QTextStream &out,
                      QTextStream &err);
-
-// True when the command line asks for an import.
-bool isImportCommand(const QStringList &arguments);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include "legacy/LegacyImport.h"
@@ -82,7 +83,7 @@ QString importSummary(const ImportOutcome &o, const SettingsPlan &settings, cons
                          .arg(overwritten)
                          .arg(kept);
     } else {
-        lines << QStringLiteral("设置文件：未找到旧版的cyfw.ini，本机设置不变");
+        lines << QStringLiteral("设置文件：没有旧版的cyfw.ini可导入，本机设置不变");
     }
     lines << QStringLiteral("导入报告：%1").arg(QDir::toNativeSeparators(reportPath));
     return lines.join(QLatin1Char('\n'));
@@ -143,7 +144,11 @@ QByteArray importReportBytes(const ImportOutcome &o, const SettingsPlan &setting
 QString writeImportReport(const ImportOutcome &outcome, const SettingsPlan &settings, const QString &dataDir,
                           const QDateTime &now, QString *error)
 {
-    const QString path = QDir(dataDir).absoluteFilePath(importReportName(now));
+    // A report is never written over an earlier one.
+    QString path = QDir(dataDir).absoluteFilePath(importReportName(now));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = QDir(dataDir).absoluteFilePath(
+                importReportName(now).replace(QStringLiteral(".txt"), QStringLiteral("-%1.txt").arg(n)));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(importReportBytes(outcome, settings, now)) < 0
         || !file.commit()) {

@@ -5,6 +5,7 @@
 #include <QAtomicInt>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -169,7 +170,7 @@ const QStringList &LegacyImport::tableOrder()
 }
 
 LegacyImport::LegacyImport(QString source, QString dataDir, QDateTime now)
-    : m_source(std::move(source))
+    : m_source(QFileInfo(source).absoluteFilePath())
     , m_dataDir(std::move(dataDir))
     , m_now(std::move(now))
 {
