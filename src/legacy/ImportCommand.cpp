@@ -57,8 +57,8 @@ int runImportCommand(const QStringList &arguments, const QString &dataDir, Clock
     if (!settings.isEmpty() && !planSettingsImport(settings, settingsFile, plan, &error))
         return failed(error);
 
-    LegacyImport import(database, dataDir, now);
-    const ImportOutcome &outcome = import.build([&](int done, int total, const QString &table) {
+    LegacyImport importer(database, dataDir, now);
+    const ImportOutcome &outcome = importer.build([&](int done, int total, const QString &table) {
         out << QStringLiteral("(%1/%2) %3\n").arg(done + 1).arg(total).arg(table);
         out.flush();
         return true;
@@ -81,7 +81,7 @@ int runImportCommand(const QStringList &arguments, const QString &dataDir, Clock
         QFile::remove(report);
         return failed(swap.error);
     }
-    import.takeBuiltDatabase();
+    importer.takeBuiltDatabase();
     out << "导入完成。";
     if (!swap.backup.isEmpty())
         out << "原来的数据库已备份为“" << QDir::toNativeSeparators(swap.backup) << "”。";

@@ -43,61 +43,62 @@ bool LegacyImportFlow::importFile(const QString &database, const QString &settin
     if (!settings.isEmpty() && !planSettingsImport(settings, settingsFile, plan, &error))
         return failed(error);
 
-    LegacyImport import(database, m_dataDir, now);
+    LegacyImport importer(database, m_dataDir, now);
     {
         ImportProgressWindow progress(parent);
         progress.show();
-        import.build([&](int done, int total, const QString &table) {
+        importer.build([&](int done, int total, const QString &table) {
             const bool goOn = progress.step(done, total, table);
-        if (m_observer)
-            m_observer(progress, table);
-        return goOn && !progress.wasCanceled();
-    });
-}
-const ImportOutcome &outcome = import.outcome();
-if (outcome.status == ImportOutcome::Status::Cancelled) {
-    m_prompter.inform(QStringLiteral("导入已取消。") + unchanged, title(), parent);
-    return false;
-}
-if (outcome.status != ImportOutcome::Status::Ready)
-    return failed(outcome.error);
-
-const QString report = writeImportReport(outcome, plan, m_dataDir, now, &error);
-if (report.isEmpty())
-    return failed(error);
-const QString question = importSummary(outcome, plan, report)
-                         + QStringLiteral("\n\n是否用导入的数据替换当前的数据？当前的数据库会先备份到backup文件夹。");
-if (!m_prompter.ask(question, title(), parent)) {
-    // The data folder stays as it was, the report included.
-    QFile::remove(report);
-    return false;
-}
-
-const QString backupDir = m_dataDir + QStringLiteral("/backup");
-QString settingsBackup;
-if (!plan.isEmpty() && QFileInfo::exists(settingsFile)) {
-    settingsBackup = backupCopy(settingsFile, backupDir, now, QStringLiteral(".ini"), &error);
-    if (settingsBackup.isEmpty()) {
-        QFile::remove(report);
-        return failed(error);
+            if (m_observer)
+                m_observer(progress, table);
+            return goOn && !progress.wasCanceled();
+        });
     }
-}
-const SwapResult swap = swapInDatabase(import.outcome().builtDatabase, m_dataDir + QStringLiteral("/data/cy.mdb"),
-                                       backupDir, now, m_live);
-if (!swap.ok) {
-    QFile::remove(settingsBackup);
-    QFile::remove(report);
-    return failed(swap.error);
-}
-import.takeBuiltDatabase();
-m_backup = swap.backup;
+    const ImportOutcome &outcome = importer.outcome();
+    if (outcome.status == ImportOutcome::Status::Cancelled) {
+        m_prompter.inform(QStringLiteral("导入已取消。") + unchanged, title(), parent);
+        return false;
+    }
+    if (outcome.status != ImportOutcome::Status::Ready)
+        return failed(outcome.error);
 
-QString done = QStringLiteral("导入完成。");
-if (!swap.backup.isEmpty())
-    done += QStringLiteral("\n原来的数据库已备份为“%1”。").arg(QDir::toNativeSeparators(swap.backup));
-if (!plan.isEmpty() && !applySettingsPlan(plan, settingsFile, &error))
-    done += QStringLiteral("\n但设置文件没有导入：%1").arg(error);
-done += QStringLiteral("\n导入报告：%1").arg(QDir::toNativeSeparators(report));
-m_prompter.inform(done, title(), parent);
-return true;
+    const QString report = writeImportReport(outcome, plan, m_dataDir, now, &error);
+    if (report.isEmpty())
+        return failed(error);
+    const QString question
+            = importSummary(outcome, plan, report)
+              + QStringLiteral("\n\n是否用导入的数据替换当前的数据？当前的数据库会先备份到backup文件夹。");
+    if (!m_prompter.ask(question, title(), parent)) {
+        // The data folder stays as it was, the report included.
+        QFile::remove(report);
+        return false;
+    }
+
+    const QString backupDir = m_dataDir + QStringLiteral("/backup");
+    QString settingsBackup;
+    if (!plan.isEmpty() && QFileInfo::exists(settingsFile)) {
+        settingsBackup = backupCopy(settingsFile, backupDir, now, QStringLiteral(".ini"), &error);
+        if (settingsBackup.isEmpty()) {
+            QFile::remove(report);
+            return failed(error);
+        }
+    }
+    const SwapResult swap = swapInDatabase(importer.outcome().builtDatabase, m_dataDir + QStringLiteral("/data/cy.mdb"),
+                                           backupDir, now, m_live);
+    if (!swap.ok) {
+        QFile::remove(settingsBackup);
+        QFile::remove(report);
+        return failed(swap.error);
+    }
+    importer.takeBuiltDatabase();
+    m_backup = swap.backup;
+
+    QString done = QStringLiteral("导入完成。");
+    if (!swap.backup.isEmpty())
+        done += QStringLiteral("\n原来的数据库已备份为“%1”。").arg(QDir::toNativeSeparators(swap.backup));
+    if (!plan.isEmpty() && !applySettingsPlan(plan, settingsFile, &error))
+        done += QStringLiteral("\n但设置文件没有导入：%1").arg(error);
+    done += QStringLiteral("\n导入报告：%1").arg(QDir::toNativeSeparators(report));
+    m_prompter.inform(done, title(), parent);
+    return true;
 }

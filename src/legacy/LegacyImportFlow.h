@@ -30,6 +30,9 @@ public:
         m_observer = std::move(observer);
     }
 
+    // A last line for the message that tells the import is done (what happens next).
+    void setClosingNote(const QString &note) { m_closingNote = note; }
+
     const QString &backupPath() const { return m_backup; }
 
     static QString title() { return QStringLiteral("导入旧版数据"); }
@@ -40,5 +43,6 @@ private:
     QString m_dataDir;
     LicenceDatabase *m_live;
     QString m_backup;
+    QString m_closingNote;
     std::function<void(ImportProgressWindow &, const QString &)> m_observer;
 };

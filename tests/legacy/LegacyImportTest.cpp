@@ -141,8 +141,8 @@ TEST_P(ImportMatchesDumpTest, EveryValueOfEveryTable)
     ASSERT_EQ(15, dump.tables.size());
     ASSERT_EQ(c.licences, dump.table(QStringLiteral("发证数据"))->rows.size());
 
-    LegacyImport import(legacyFixture(QString::fromUtf8(c.file)), m_dataDir.path(), clock.now());
-    const ImportOutcome &outcome = import.build();
+    LegacyImport importer(legacyFixture(QString::fromUtf8(c.file)), m_dataDir.path(), clock.now());
+    const ImportOutcome &outcome = importer.build();
     ASSERT_EQ(ImportOutcome::Status::Ready, outcome.status) << outcome.error.toStdString();
     EXPECT_TRUE(outcome.refused.isEmpty());
     EXPECT_TRUE(outcome.duplicates.isEmpty());
@@ -182,10 +182,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, ImportMatchesDumpTest,
 
 TEST_F(LegacyImportTest, TheHardCasesOfTheRegister)
 {
-    LegacyImport import(legacyFixture(QStringLiteral("cy-legacy.mdb")), m_dataDir.path(), clock.now());
-    ASSERT_EQ(ImportOutcome::Status::Ready, import.build().status);
+    LegacyImport importer(legacyFixture(QStringLiteral("cy-legacy.mdb")), m_dataDir.path(), clock.now());
+    ASSERT_EQ(ImportOutcome::Status::Ready, importer.build().status);
     const QList<QStringList> rows
-            = tableRows(import.outcome().builtDatabase, QStringLiteral("发证数据"),
+            = tableRows(importer.outcome().builtDatabase, QStringLiteral("发证数据"),
                         {QStringLiteral("单位名称"), QStringLiteral("法定人"), QStringLiteral("联系电话"),
                          QStringLiteral("发证日期"), QStringLiteral("营业面积")});
     ASSERT_EQ(300, rows.size());
@@ -200,8 +200,8 @@ TEST_F(LegacyImportTest, TheHardCasesOfTheRegister)
     EXPECT_EQ(QStringLiteral("T:2009-07-27 14:30:00"), rows.at(24).at(3));
     EXPECT_EQ(QStringLiteral("T:红星\u3000饭店"), rows.at(31).at(0));
     // The period runs over the issues, acceptances and the log; the zero date does not count.
-    EXPECT_EQ(QStringLiteral("2009-01-29 00:00:00"), import.outcome().firstDate);
-    EXPECT_EQ(QStringLiteral("2015-12-23 00:00:00"), import.outcome().lastDate);
+    EXPECT_EQ(QStringLiteral("2009-01-29 00:00:00"), importer.outcome().firstDate);
+    EXPECT_EQ(QStringLiteral("2015-12-23 00:00:00"), importer.outcome().lastDate);
 }
 
 struct ReaderCase
@@ -287,8 +287,8 @@ TEST_F(LegacyImportTest, EqualLicenceNumbersKeepTheNewestAndArchiveTheOthers)
     const QString number4 = QStringLiteral("溪餐证字（2009）432931000004号");
     const QString number3 = QStringLiteral("溪餐证字（2009）432931000003号");
     const QString old = patchedCopy(QStringLiteral("cy-legacy.mdb"), utf16(number4), utf16(number3));
-    LegacyImport import(old, m_dataDir.path(), clock.now());
-    const ImportOutcome &outcome = import.build();
+    LegacyImport importer(old, m_dataDir.path(), clock.now());
+    const ImportOutcome &outcome = importer.build();
     ASSERT_EQ(ImportOutcome::Status::Ready, outcome.status) << outcome.error.toStdString();
     EXPECT_EQ(299, outcome.tables.at(0).imported);
     EXPECT_EQ(1, outcome.tables.at(0).movedOut);
