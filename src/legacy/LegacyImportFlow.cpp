@@ -99,6 +99,8 @@ bool LegacyImportFlow::importFile(const QString &database, const QString &settin
     if (!plan.isEmpty() && !applySettingsPlan(plan, settingsFile, &error))
         done += QStringLiteral("\n但设置文件没有导入：%1").arg(error);
     done += QStringLiteral("\n导入报告：%1").arg(QDir::toNativeSeparators(report));
+    if (!m_closingNote.isEmpty())
+        done += QLatin1Char('\n') + m_closingNote;
     m_prompter.inform(done, title(), parent);
     return true;
 }
