@@ -22,6 +22,7 @@
 #include "app/LoginWindow.h"
 #include "app/Startup.h"
 #include "app/WelcomePicture.h"
+#include "legacy/LegacyImportFlow.h"
 #include "lifecycle/EditorCommands.h"
 #include "platform/Clock.h"
 #include "platform/Grid.h"
@@ -120,6 +121,7 @@ void MainWindow::buildMenus()
     addAction(data, QStringLiteral("导出全部数据"));
     data->addSeparator();
     addAction(data, QStringLiteral("数据备份恢复与压缩"));
+    addAction(data, QStringLiteral("导入旧版数据…"));
     data->addSeparator();
     addAction(data, QStringLiteral("数据统计与综合查询"));
     addAction(data, QStringLiteral("即将过期检测"));
@@ -158,6 +160,7 @@ void MainWindow::buildMenus()
     connect(action(QStringLiteral("关于Veskaro")), &QAction::triggered, this, &MainWindow::showAbout);
     connect(action(QStringLiteral("许可证打印设置")), &QAction::triggered, this,
             [this] { openPrintSettings(m_context, this); });
+    connect(action(QStringLiteral("导入旧版数据…")), &QAction::triggered, this, &MainWindow::importLegacyData);
 
     const QList<std::pair<QString, EditorCommand>> editorItems
             = {{QStringLiteral("发放新证"), EditorCommand::IssueNew},
@@ -422,6 +425,19 @@ void MainWindow::loadSettings()
 void MainWindow::editorCommand(int command)
 {
     runEditorCommand(m_context, *m_register, this, static_cast<EditorCommand>(command), welcomeVisible());
+}
+
+void MainWindow::importLegacyData()
+{
+    LegacyImportFlow flow(m_context.prompter, m_context.clock, m_context.paths.dataDir, &m_context.database);
+    flow.setClosingNote(QStringLiteral("程序将重新启动，以使用导入的数据。"));
+    if (!flow.run(this))
+        return;
+    // The logged-in operator and everything read at start-up belong to the replaced data, and the imported
+    // settings must not be overwritten by this session's print scheme at exit.
+    m_settingsLoaded = false;
+    m_context.shell.restartProgram();
+    close();
 }
 
 void MainWindow::showHelp()

@@ -67,6 +67,7 @@ private:
     void layoutWorkArea();
     QAction *addAction(QMenu *menu, const QString &text);
     void editorCommand(int command);
+    void importLegacyData();
     void showHelp();
     void showAbout();
 
