@@ -70,6 +70,12 @@ SwapResult swapInDatabase(const QString &built, const QString &live, const QStri
         return result;
     }
     QFile::setPermissions(built, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The new database was written without syncing; it reaches the disk before it takes the live one's place.
+    if (!syncFile(built)) {
+        result.error = QStringLiteral("新数据库无法写入磁盘。");
+        reopen(live);
+        return result;
+    }
     if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(live).constData()) != 0) {
         result.error = QStringLiteral("无法用新数据库替换“%1”。").arg(QDir::toNativeSeparators(live));
         reopen(live);

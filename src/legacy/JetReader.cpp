@@ -92,46 +92,90 @@ bool JetReader::isJet3() const
     return m_mdb && handle(m_mdb)->f->jet_version == MDB_VER_JET3;
 }
 
-QString JetReader::decodeJet4Text(const char *bytes, qsizetype size)
+namespace {
+
+// Appends one UCS-2 code unit, or a surrogate pair starting at unit i, as UTF-8; returns the units taken.
+inline int putUtf8(const unsigned char *units, qsizetype i, qsizetype count, unsigned char *out, qsizetype &n)
 {
+    const char32_t u = units[2 * i] | (units[2 * i + 1] << 8);
+    if (u < 0x80) {
+        out[n++] = static_cast<unsigned char>(u);
+        return 1;
+    }
+    if (u < 0x800) {
+        out[n++] = static_cast<unsigned char>(0xc0 | (u >> 6));
+        out[n++] = static_cast<unsigned char>(0x80 | (u & 0x3f));
+        return 1;
+    }
+    if (u >= 0xd800 && u <= 0xdbff && i + 1 < count) {
+        const char32_t low = units[2 * i + 2] | (units[2 * i + 3] << 8);
+        if (low >= 0xdc00 && low <= 0xdfff) {
+            const char32_t c = 0x10000 + ((u - 0xd800) << 10) + (low - 0xdc00);
+            out[n++] = static_cast<unsigned char>(0xf0 | (c >> 18));
+            out[n++] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3f));
+            out[n++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3f));
+            out[n++] = static_cast<unsigned char>(0x80 | (c & 0x3f));
+            return 2;
+        }
+    }
+    // A surrogate without its pair cannot be written as UTF-8; it becomes U+FFFD.
+    const char32_t c = (u >= 0xd800 && u <= 0xdfff) ? 0xfffd : u;
+    out[n++] = static_cast<unsigned char>(0xe0 | (c >> 12));
+    out[n++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3f));
+    out[n++] = static_cast<unsigned char>(0x80 | (c & 0x3f));
+    return 1;
+}
+
+} // namespace
+
+QByteArray JetReader::decodeJet4Text(const char *bytes, qsizetype size)
+{
+    // Straight to UTF-8: a code unit takes at most 3 bytes, and a byte of the compressed form at most 2.
     const auto *b = reinterpret_cast<const unsigned char *>(bytes);
+    QByteArray text(size * 2 + 4, Qt::Uninitialized);
+    auto *out = reinterpret_cast<unsigned char *>(text.data());
+    qsizetype n = 0;
     if (size >= 2 && b[0] == 0xff && b[1] == 0xfe) {
         // Compressed: one byte per character (its high byte 0) until a 0 byte switches to two-byte characters,
         // and the next 0 back again.
-        QString text;
-        text.reserve(size);
-        bool compressed = true;
         qsizetype i = 2;
         while (i < size) {
-            if (b[i] == 0) {
-                compressed = !compressed;
+            while (i < size && b[i] != 0) {
+                if (b[i] < 0x80) {
+                    out[n++] = b[i];
+                } else {
+                    out[n++] = static_cast<unsigned char>(0xc0 | (b[i] >> 6));
+                    out[n++] = static_cast<unsigned char>(0x80 | (b[i] & 0x3f));
+                }
                 ++i;
-            } else if (compressed) {
-                text.append(QChar(b[i]));
-                ++i;
-            } else if (i + 1 < size) {
-                text.append(QChar(static_cast<char16_t>(b[i] | (b[i + 1] << 8))));
-                i += 2;
-            } else {
-                break;
             }
+            if (i >= size)
+                break;
+            qsizetype start = ++i; // the switch to two-byte characters
+            while (i + 1 < size && b[i] != 0)
+                i += 2;
+            // The two-byte run ends at a switch byte 0 that falls on a character boundary.
+            const qsizetype count = (i - start) / 2;
+            for (qsizetype u = 0; u < count;)
+                u += putUtf8(b + start, u, count, out, n);
+            if (i + 1 >= size)
+                break;
+            ++i; // back to one byte per character
         }
-        return text;
+    } else {
+        const qsizetype count = size / 2;
+        for (qsizetype u = 0; u < count;)
+            u += putUtf8(b, u, count, out, n);
     }
-    QString text(size / 2, Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (qsizetype i = 0; i + 1 < size; i += 2)
-        out[i / 2] = static_cast<char16_t>(b[i] | (b[i + 1] << 8));
+    text.truncate(n);
     return text;
 }
 
-QString JetReader::decodeText(const char *bytes, qsizetype size) const
+QByteArray JetReader::decodeText(const char *bytes, qsizetype size) const
 {
-    QString text = isJet3() ? gbk::decode(QByteArray::fromRawData(bytes, size)) : decodeJet4Text(bytes, size);
-    // An empty text is a value of its own, not NULL.
-    if (text.isNull())
-        text = QStringLiteral("");
-    return text;
+    if (isJet3())
+        return gbk::decode(QByteArray::fromRawData(bytes, size)).toUtf8();
+    return decodeJet4Text(bytes, size);
 }
 
 bool JetReader::readMemo(int start, int size, QByteArray &out)
@@ -187,8 +231,14 @@ bool JetReader::readTable(const QString &tableName, QList<JetColumn> &columns, q
         return false;
     }
     MdbHandle *mdb = handle(m_mdb);
-    QByteArray name = tableName.toUtf8();
-    MdbTableDef *table = mdb_read_table_by_name(mdb, name.data(), MDB_TABLE);
+    // The catalogue was read once at open; mdb_read_table_by_name would read it again for every table.
+    const QByteArray name = tableName.toUtf8();
+    MdbTableDef *table = nullptr;
+    for (unsigned int i = 0; i < mdb->num_catalog && !table; ++i) {
+        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type == MDB_TABLE && name == entry->object_name)
+            table = mdb_read_table(entry);
+    }
     if (!table) {
         m_error = QStringLiteral("读不出表“%1”").arg(tableName);
         return false;
@@ -314,7 +364,7 @@ bool JetReader::readTable(const QString &tableName, QList<JetColumn> &columns, q
                 break;
             default:
                 v.kind = JetValue::Kind::Binary;
-                v.text = QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(at), field.siz).toHex());
+                v.text = QByteArray(reinterpret_cast<const char *>(at), field.siz).toHex();
                 break;
             }
         }

@@ -12,9 +12,11 @@ struct JetValue
 {
     enum class Kind { Null, Text, Integer, Real, Boolean, DateTime, Binary };
     Kind kind = Kind::Null;
-    QString text;       // Text
+    QByteArray text;    // Text, as UTF-8 (kept so, as the new database takes it); Binary as hexadecimal digits
     qint64 integer = 0; // Integer; Boolean as 0 or 1
     double real = 0;    // Real; DateTime as Jet keeps it: days since 1899-12-30, the time as the fraction
+
+    QString string() const { return QString::fromUtf8(text); }
 };
 
 struct JetColumn
@@ -50,11 +52,11 @@ public:
     bool readTable(const QString &table, QList<JetColumn> &columns, qint64 &declaredRows,
                    const std::function<bool(const QList<JetValue> &)> &row);
 
-    // Texts of a Jet 4 file: UCS-2 little-endian, or the compressed form that starts with FF FE.
-    static QString decodeJet4Text(const char *bytes, qsizetype size);
+    // Texts of a Jet 4 file, UCS-2 little-endian or the compressed form that starts with FF FE, as UTF-8.
+    static QByteArray decodeJet4Text(const char *bytes, qsizetype size);
 
 private:
-    QString decodeText(const char *bytes, qsizetype size) const;
+    QByteArray decodeText(const char *bytes, qsizetype size) const;
     bool readMemo(int start, int size, QByteArray &out);
 
     void *m_mdb = nullptr; // MdbHandle, an anonymous struct that cannot be declared here

@@ -44,6 +44,13 @@ MappedValue refused()
     return {QVariant(), true};
 }
 
+MappedValue storedDate(const std::optional<QString> &text)
+{
+    if (!text)
+        return refused();
+    return {*text, false};
+}
+
 MappedValue storedDate(const std::optional<QDateTime> &dateTime)
 {
     if (!dateTime)
@@ -53,7 +60,7 @@ MappedValue storedDate(const std::optional<QDateTime> &dateTime)
 
 } // namespace
 
-std::optional<QDateTime> jetDateTime(double days)
+std::optional<QString> jetDateText(double days)
 {
     if (!std::isfinite(days) || days < kFirstJetDay || days >= kLastJetDay + 1.0)
         return std::nullopt;
@@ -64,10 +71,34 @@ std::optional<QDateTime> jetDateTime(double days)
         seconds -= 86400;
         day += 1;
     }
-    const QDate date = QDate(1899, 12, 30).addDays(day);
-    if (!date.isValid() || date.year() < 100 || date.year() > 9999)
+    // Formatted by hand: going through QDateTime would consult the time zone for every value.
+    int year = 0, month = 0, dayOfMonth = 0;
+    QDate(1899, 12, 30).addDays(day).getDate(&year, &month, &dayOfMonth);
+    if (year < 100 || year > 9999)
         return std::nullopt;
-    return QDateTime(date, QTime(0, 0).addSecs(static_cast<int>(seconds)));
+    const int parts[6] = {year,
+                          month,
+                          dayOfMonth,
+                          static_cast<int>(seconds / 3600),
+                          static_cast<int>(seconds / 60 % 60),
+                          static_cast<int>(seconds % 60)};
+    char text[19];
+    const auto put = [&](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            text[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, parts[0], 4);
+    text[4] = '-';
+    put(5, parts[1], 2);
+    text[7] = '-';
+    put(8, parts[2], 2);
+    text[10] = ' ';
+    put(11, parts[3], 2);
+    text[13] = ':';
+    put(14, parts[4], 2);
+    text[16] = ':';
+    put(17, parts[5], 2);
+    return QString::fromLatin1(text, 19);
 }
 
 std::optional<QDateTime> parseOldDateText(const QString &text)
@@ -99,7 +130,7 @@ MappedValue mapJetValue(const JetValue &v, ColumnKind kind)
     case ColumnKind::Text:
         switch (v.kind) {
         case K::Text:
-            return {v.text, false};
+            return {v.text, false}; // UTF-8, bound as it is
         case K::Integer:
             return {QString::number(v.integer), false};
         case K::Real:
@@ -107,7 +138,7 @@ MappedValue mapJetValue(const JetValue &v, ColumnKind kind)
         case K::Boolean:
             return {v.integer ? QStringLiteral("是") : QStringLiteral("否"), false};
         case K::DateTime:
-            return storedDate(jetDateTime(v.real));
+            return storedDate(jetDateText(v.real));
         default:
             return refused();
         }
@@ -121,7 +152,7 @@ MappedValue mapJetValue(const JetValue &v, ColumnKind kind)
                 return {*whole, false};
             return refused();
         case K::Text:
-            if (const auto number = numberFromText(v.text))
+            if (const auto number = numberFromText(v.string()))
                 if (const auto whole = wholeNumber(*number))
                     return {*whole, false};
             return refused();
@@ -135,7 +166,7 @@ MappedValue mapJetValue(const JetValue &v, ColumnKind kind)
         case K::Real:
             return std::isfinite(v.real) ? MappedValue{v.real, false} : refused();
         case K::Text:
-            if (const auto number = numberFromText(v.text))
+            if (const auto number = numberFromText(v.string()))
                 return {*number, false};
             return refused();
         default:
@@ -147,7 +178,7 @@ MappedValue mapJetValue(const JetValue &v, ColumnKind kind)
         case K::Integer:
             return {v.integer != 0 ? 1 : 0, false};
         case K::Text:
-            if (const auto yes = booleanFromText(v.text))
+            if (const auto yes = booleanFromText(v.string()))
                 return {*yes ? 1 : 0, false};
             return refused();
         default:
@@ -157,11 +188,11 @@ MappedValue mapJetValue(const JetValue &v, ColumnKind kind)
         switch (v.kind) {
         case K::DateTime:
         case K::Real:
-            return storedDate(jetDateTime(v.real));
+            return storedDate(jetDateText(v.real));
         case K::Integer:
-            return storedDate(jetDateTime(static_cast<double>(v.integer)));
+            return storedDate(jetDateText(static_cast<double>(v.integer)));
         case K::Text:
-            return storedDate(parseOldDateText(v.text));
+            return storedDate(parseOldDateText(v.string()));
         default:
             return refused();
         }
@@ -175,7 +206,7 @@ QString originalText(const JetValue &v)
     case JetValue::Kind::Null:
         return QStringLiteral("(空值)");
     case JetValue::Kind::Text:
-        return v.text;
+        return v.string();
     case JetValue::Kind::Integer:
         return QString::number(v.integer);
     case JetValue::Kind::Boolean:
@@ -183,11 +214,11 @@ QString originalText(const JetValue &v)
     case JetValue::Kind::Real:
         return QString::number(v.real, 'g', 17);
     case JetValue::Kind::DateTime:
-        if (const auto dateTime = jetDateTime(v.real))
-            return storedDateTime(*dateTime);
+        if (const auto text = jetDateText(v.real))
+            return *text;
         return QStringLiteral("日期数值 %1").arg(QString::number(v.real, 'g', 17));
     case JetValue::Kind::Binary:
-        return QStringLiteral("二进制 %1").arg(v.text);
+        return QStringLiteral("二进制 %1").arg(v.string());
     }
     return {};
 }

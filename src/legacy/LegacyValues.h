@@ -16,7 +16,7 @@ enum class ColumnKind { Text, Integer, Real, Boolean, DateTime };
 
 struct MappedValue
 {
-    QVariant value; // an invalid QVariant is NULL
+    QVariant value; // an invalid QVariant is NULL; a text of the old file stays UTF-8 (QByteArray)
     bool refused = false;
 };
 
@@ -26,8 +26,9 @@ MappedValue mapJetValue(const JetValue &value, ColumnKind kind);
 QString originalText(const JetValue &value);
 
 // A Jet date-time (days since 1899-12-30, the time of day as the fraction; before that day the whole days are
-// negative and the fraction still counts forward) to the second, or nothing outside Jet's years 100 to 9999.
-std::optional<QDateTime> jetDateTime(double days);
+// negative and the fraction still counts forward) in the stored form "YYYY-MM-DD HH:MM:SS", to the second, or
+// nothing outside Jet's years 100 to 9999.
+std::optional<QString> jetDateText(double days);
 
 // A date typed into a text column: 2014-3-5, 2014/03/05 14:30, 2014-03-05 14:30:00 or 2014年3月5日 with an
 // optional time part in 时分秒.

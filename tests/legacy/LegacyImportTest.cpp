@@ -238,7 +238,7 @@ TEST_P(JetReaderTest, ReadsTheTextOfTheFile)
     }));
     EXPECT_EQ(c.rows, declared);
     ASSERT_EQ(c.rows, rows.size());
-    EXPECT_EQ(QString::fromUtf8(c.text), rows.at(c.row).at(c.column).text);
+    EXPECT_EQ(QString::fromUtf8(c.text), rows.at(c.row).at(c.column).string());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, JetReaderTest,
@@ -305,6 +305,29 @@ TEST_F(LegacyImportTest, EqualLicenceNumbersKeepTheNewestAndArchiveTheOthers)
     const QList<QStringList> archived = tableRows(outcome.builtDatabase, QStringLiteral("延续备份"),
                                                   {QStringLiteral("单位名称"), QStringLiteral("许可证号")});
     EXPECT_EQ((QStringList{QStringLiteral("T:鑫源中式快餐"), QStringLiteral("T:") + number3}), archived.last());
+}
+
+// An old file without one of the tables (here 发证类别, under another name) keeps the rows a new database of the
+// program starts with for it, and says so.
+TEST_F(LegacyImportTest, AMissingTableKeepsTheProgramsOwnRows)
+{
+    const QString old = patchedCopy(QStringLiteral("cy-legacy.mdb"), utf16(QStringLiteral("发证类别")),
+                                    utf16(QStringLiteral("发证种类")));
+    LegacyImport importer(old, m_dataDir.path(), clock.now());
+    const ImportOutcome &outcome = importer.build();
+    ASSERT_EQ(ImportOutcome::Status::Ready, outcome.status) << outcome.error.toStdString();
+    EXPECT_TRUE(outcome.tables.at(8).missing);
+    EXPECT_EQ(5, outcome.tables.at(8).imported);
+    EXPECT_TRUE(outcome.notes.contains(QStringLiteral("旧文件中没有表“发证类别”，新数据库保留程序自带的内容。")));
+    EXPECT_EQ((QList<QStringList>{{QStringLiteral("T:新发")},
+                                  {QStringLiteral("T:延续")},
+                                  {QStringLiteral("T:变更")},
+                                  {QStringLiteral("T:补发")},
+                                  {QStringLiteral("T:注销")}}),
+              tableRows(outcome.builtDatabase, QStringLiteral("发证类别"), {QStringLiteral("发证类别")}));
+    EXPECT_EQ(300, outcome.tables.at(0).imported);
+    EXPECT_EQ(QStringList{QStringLiteral("cy.mdb")},
+              QDir(m_dataDir.filePath(QStringLiteral("data"))).entryList(QDir::Files).filter(QStringLiteral(".mdb")));
 }
 
 struct BadFileCase
