@@ -326,8 +326,9 @@ TEST_F(LegacyImportTest, AMissingTableKeepsTheProgramsOwnRows)
                                   {QStringLiteral("T:注销")}}),
               tableRows(outcome.builtDatabase, QStringLiteral("发证类别"), {QStringLiteral("发证类别")}));
     EXPECT_EQ(300, outcome.tables.at(0).imported);
-    EXPECT_EQ(QStringList{QStringLiteral("cy.mdb")},
-              QDir(m_dataDir.filePath(QStringLiteral("data"))).entryList(QDir::Files).filter(QStringLiteral(".mdb")));
+    // The program's own rows came from a scratch database that is gone again.
+    EXPECT_TRUE(
+            QDir(m_dataDir.filePath(QStringLiteral("data"))).entryList({QStringLiteral("cy-reference-*")}).isEmpty());
 }
 
 struct BadFileCase
