@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
-// Pairs a benchmark of the program with the same work done through the sqlite3 C API, and prints, after the
-// run, both times and their ratio against the allowed limit.
+// Pairs a benchmark of the program with the same work done by the library alone (the sqlite3 C API, libmdb), and
+// prints, after the run, both times and their ratio against the allowed limit.
 namespace comparison {
 
 constexpr double kAllowedRatio = 1.3;
 
-// Declares that the benchmark registered as `program` is judged against the one registered as `baseline`.
-void addPair(const std::string &label, const std::string &program, const std::string &baseline);
+// Declares that the benchmark registered as `program` is judged against the one registered as `baseline`, with
+// at most `limit` times its CPU time.
+void addPair(const std::string &label, const std::string &program, const std::string &baseline,
+             double limit = kAllowedRatio);
 
 // The console reporter, remembering the time of every run so that the pairs can be compared at the end.
 class Reporter : public benchmark::ConsoleReporter
