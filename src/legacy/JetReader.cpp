@@ -85,6 +85,8 @@ void JetReader::close()
         mdb_close(handle(m_mdb));
     m_mdb = nullptr;
     m_tables.clear();
+    m_longValuePage = 0;
+    m_longValueBuffer.clear();
 }
 
 bool JetReader::isJet3() const
@@ -178,6 +180,35 @@ QByteArray JetReader::decodeText(const char *bytes, qsizetype size) const
     return decodeJet4Text(bytes, size);
 }
 
+bool JetReader::longValueRow(qint32 pageRow, const unsigned char **row, qsizetype *length)
+{
+    // Many memos share a long-value page; libmdb would read the page from the file again for each of them.
+    MdbHandle *mdb = handle(m_mdb);
+    const auto page = static_cast<quint32>(pageRow) >> 8;
+    const int number = pageRow & 0xff;
+    const int pageSize = static_cast<int>(mdb->fmt->pg_size);
+    if (page == 0)
+        return false;
+    if (page != m_longValuePage) {
+        if (mdb_read_alt_pg(mdb, page) != pageSize)
+            return false;
+        m_longValueBuffer = QByteArray(reinterpret_cast<const char *>(mdb->alt_pg_buf), pageSize);
+        m_longValuePage = page;
+    }
+    // The row offsets of a data page, as libmdb's mdb_find_row reads them.
+    const auto *buffer = reinterpret_cast<const unsigned char *>(m_longValueBuffer.constData());
+    const int offsets = mdb->fmt->row_count_offset;
+    if (number >= little<quint16>(buffer + offsets) || offsets + 4 + number * 2 > pageSize)
+        return false;
+    const int start = little<quint16>(buffer + offsets + 2 + number * 2) & kOffsetMask;
+    const int end = number == 0 ? pageSize : little<quint16>(buffer + offsets + number * 2) & kOffsetMask;
+    if (start > end || end > pageSize)
+        return false;
+    *row = buffer + start;
+    *length = end - start;
+    return true;
+}
+
 bool JetReader::readMemo(int start, int size, QByteArray &out)
 {
     MdbHandle *mdb = handle(m_mdb);
@@ -192,14 +223,13 @@ bool JetReader::readMemo(int start, int size, QByteArray &out)
         out = QByteArray(reinterpret_cast<const char *>(header + kMemoOverhead), size - kMemoOverhead);
         return true;
     }
-    void *buffer = nullptr;
-    int rowStart = 0;
-    size_t rowLength = 0;
+    const unsigned char *row = nullptr;
+    qsizetype rowLength = 0;
     if (length & 0x40000000u) {
         // One row of one long-value page.
-        if (mdb_find_pg_row(mdb, pageRow, &buffer, &rowStart, &rowLength) != 0)
+        if (!longValueRow(pageRow, &row, &rowLength))
             return false;
-        out = QByteArray(static_cast<const char *>(buffer) + rowStart, static_cast<qsizetype>(rowLength));
+        out = QByteArray(reinterpret_cast<const char *>(row), rowLength);
         return true;
     }
     if ((length & 0xff000000u) != 0)
@@ -209,10 +239,9 @@ bool JetReader::readMemo(int start, int size, QByteArray &out)
     out.reserve(total);
     int pages = 0;
     while (pageRow != 0) {
-        if (++pages > 100000 || mdb_find_pg_row(mdb, pageRow, &buffer, &rowStart, &rowLength) != 0 || rowLength < 4)
+        if (++pages > 100000 || !longValueRow(pageRow, &row, &rowLength) || rowLength < 4)
             return false;
-        const auto *row = static_cast<const unsigned char *>(buffer) + rowStart;
-        out.append(reinterpret_cast<const char *>(row + 4), static_cast<qsizetype>(rowLength - 4));
+        out.append(reinterpret_cast<const char *>(row + 4), rowLength - 4);
         if (static_cast<quint32>(out.size()) > total)
             return false;
         pageRow = little<qint32>(row);

@@ -58,8 +58,11 @@ public:
 private:
     QByteArray decodeText(const char *bytes, qsizetype size) const;
     bool readMemo(int start, int size, QByteArray &out);
+    bool longValueRow(qint32 pageRow, const unsigned char **row, qsizetype *length);
 
     void *m_mdb = nullptr; // MdbHandle, an anonymous struct that cannot be declared here
     QStringList m_tables;
+    quint32 m_longValuePage = 0; // the long-value page last read, kept in m_longValueBuffer
+    QByteArray m_longValueBuffer;
     QString m_error;
 };
