@@ -333,7 +333,7 @@ const ImportOutcome &LegacyImport::build(const Progress &progress)
     if (!reader.open(m_source))
         return fail(QStringLiteral("无法读取“%1”：%2。").arg(QDir::toNativeSeparators(m_source), reader.errorString()));
     if (!reader.tableNames().contains(kLicences))
-        return fail(QStringLiteral("“%1”中没有“发证数据”表，它不是旧版程序的数据库。")
+        return fail(QStringLiteral("“%1”中找不到“发证数据”表：它不是旧版程序的数据库，或者文件已经损坏。")
                             .arg(QDir::toNativeSeparators(m_source)));
 
     const QString dataFolder = m_dataDir + QStringLiteral("/data");

@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "文件不完整或已经损坏"},
                           BadFileCase{"AnotherProgramsAccessFile",
                                       [](const QString &) { return legacyFixture(QStringLiteral("db-enc.mdb")); },
-                                      "没有“发证数据”表"}));
+                                      "找不到“发证数据”表"}));
 
 struct DeclineCase
 {
