@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "legacy/LegacyImport.h"
+#include "legacy/SettingsImport.h"
 #include "store/LicenceDatabase.h"
 #include "store/Texts.h"
 
@@ -83,5 +85,35 @@ SwapResult swapInDatabase(const QString &built, const QString &live, const QStri
     }
     result.ok = true;
     reopen(live);
+    return result;
+}
+
+CommitResult commitImport(LegacyImport &importer, const SettingsPlan &plan, const QString &dataDir,
+                          const QString &report, const QDateTime &now, LicenceDatabase *open)
+{
+    CommitResult result;
+    const QString backupDir = dataDir + QStringLiteral("/backup");
+    const QString settingsFile = dataDir + QStringLiteral("/cyfw.ini");
+    QString settingsBackup;
+    if (!plan.isEmpty() && QFileInfo::exists(settingsFile)) {
+        settingsBackup = backupCopy(settingsFile, backupDir, now, QStringLiteral(".ini"), &result.error);
+        if (settingsBackup.isEmpty()) {
+            QFile::remove(report);
+            return result;
+        }
+    }
+    const SwapResult swap = swapInDatabase(importer.outcome().builtDatabase, dataDir + QStringLiteral("/data/cy.mdb"),
+                                           backupDir, now, open);
+    if (!swap.ok) {
+        QFile::remove(settingsBackup);
+        QFile::remove(report);
+        result.error = swap.error;
+        return result;
+    }
+    importer.takeBuiltDatabase();
+    result.ok = true;
+    result.backup = swap.backup;
+    if (!plan.isEmpty())
+        applySettingsPlan(plan, settingsFile, &result.settingsError);
     return result;
 }

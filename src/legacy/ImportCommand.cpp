@@ -70,24 +70,15 @@ int runImportCommand(const QStringList &arguments, const QString &dataDir, Clock
         return failed(error);
     out << importSummary(outcome, plan, report) << "\n";
 
-    const QString backupDir = dataDir + QStringLiteral("/backup");
-    if (!plan.isEmpty() && QFileInfo::exists(settingsFile)
-        && backupCopy(settingsFile, backupDir, now, QStringLiteral(".ini"), &error).isEmpty()) {
-        QFile::remove(report);
-        return failed(error);
-    }
-    const SwapResult swap = swapInDatabase(outcome.builtDatabase, live, backupDir, now);
-    if (!swap.ok) {
-        QFile::remove(report);
-        return failed(swap.error);
-    }
-    importer.takeBuiltDatabase();
+    const CommitResult commit = commitImport(importer, plan, dataDir, report, now);
+    if (!commit.ok)
+        return failed(commit.error);
     out << "导入完成。";
-    if (!swap.backup.isEmpty())
-        out << "原来的数据库已备份为“" << QDir::toNativeSeparators(swap.backup) << "”。";
+    if (!commit.backup.isEmpty())
+        out << "原来的数据库已备份为“" << QDir::toNativeSeparators(commit.backup) << "”。";
     out << "\n";
-    if (!plan.isEmpty() && !applySettingsPlan(plan, settingsFile, &error)) {
-        err << "设置文件没有导入：" << error << "\n";
+    if (!commit.settingsError.isEmpty()) {
+        err << "但设置文件没有导入：" << commit.settingsError << "\n";
         return 1;
     }
     return 0;

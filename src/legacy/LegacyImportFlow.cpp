@@ -74,30 +74,16 @@ bool LegacyImportFlow::importFile(const QString &database, const QString &settin
         return false;
     }
 
-    const QString backupDir = m_dataDir + QStringLiteral("/backup");
-    QString settingsBackup;
-    if (!plan.isEmpty() && QFileInfo::exists(settingsFile)) {
-        settingsBackup = backupCopy(settingsFile, backupDir, now, QStringLiteral(".ini"), &error);
-        if (settingsBackup.isEmpty()) {
-            QFile::remove(report);
-            return failed(error);
-        }
-    }
-    const SwapResult swap = swapInDatabase(importer.outcome().builtDatabase, m_dataDir + QStringLiteral("/data/cy.mdb"),
-                                           backupDir, now, m_live);
-    if (!swap.ok) {
-        QFile::remove(settingsBackup);
-        QFile::remove(report);
-        return failed(swap.error);
-    }
-    importer.takeBuiltDatabase();
-    m_backup = swap.backup;
+    const CommitResult commit = commitImport(importer, plan, m_dataDir, report, now, m_live);
+    if (!commit.ok)
+        return failed(commit.error);
+    m_backup = commit.backup;
 
     QString done = QStringLiteral("导入完成。");
-    if (!swap.backup.isEmpty())
-        done += QStringLiteral("\n原来的数据库已备份为“%1”。").arg(QDir::toNativeSeparators(swap.backup));
-    if (!plan.isEmpty() && !applySettingsPlan(plan, settingsFile, &error))
-        done += QStringLiteral("\n但设置文件没有导入：%1").arg(error);
+    if (!commit.backup.isEmpty())
+        done += QStringLiteral("\n原来的数据库已备份为“%1”。").arg(QDir::toNativeSeparators(commit.backup));
+    if (!commit.settingsError.isEmpty())
+        done += QStringLiteral("\n但设置文件没有导入：%1").arg(commit.settingsError);
     done += QStringLiteral("\n导入报告：%1").arg(QDir::toNativeSeparators(report));
     if (!m_closingNote.isEmpty())
         done += QLatin1Char('\n') + m_closingNote;
