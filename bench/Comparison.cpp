@@ -12,6 +12,7 @@ struct Pair
     std::string label;
     std::string program;
     std::string baseline;
+    double limit;
 };
 
 std::vector<Pair> &pairs()
@@ -42,9 +43,9 @@ double median(std::vector<double> values)
 
 } // namespace
 
-void addPair(const std::string &label, const std::string &program, const std::string &baseline)
+void addPair(const std::string &label, const std::string &program, const std::string &baseline, double limit)
 {
-    pairs().push_back({label, program, baseline});
+    pairs().push_back({label, program, baseline, limit});
 }
 
 void addLimit(const std::string &label, const std::string &program, double maxCpuMs)
@@ -93,7 +94,7 @@ bool Reporter::printSummary() const
             std::printf("\nMedians of the repetitions, in ms. On a shared machine the CPU time is the steadier measure "
                         "of cost;\nthe limit is judged on it, and the real times are shown beside it.\n");
             std::printf("%-36s %10s %10s %7s  %10s %10s %7s  %s\n", "comparison", "cpu prog", "cpu base", "ratio",
-                        "real prog", "real base", "ratio", "limit 1.3");
+                        "real prog", "real base", "ratio", "limit");
             header = true;
         }
         if (program == m_times.end() || baseline == m_times.end()) {
@@ -105,10 +106,10 @@ bool Reporter::printSummary() const
         const double bc = median(baseline->second.cpu);
         const double pr = median(program->second.real);
         const double br = median(baseline->second.real);
-        const bool ok = pc <= kAllowedRatio * bc;
+        const bool ok = pc <= pair.limit * bc;
         within = within && ok;
-        std::printf("%-36s %10.2f %10.2f %7.3f  %10.2f %10.2f %7.3f  %s\n", pair.label.c_str(), pc, bc, pc / bc, pr, br,
-                    pr / br, ok ? "within" : "OVER");
+        std::printf("%-36s %10.2f %10.2f %7.3f  %10.2f %10.2f %7.3f  %.1f %s\n", pair.label.c_str(), pc, bc, pc / bc,
+                    pr, br, pr / br, pair.limit, ok ? "within" : "OVER");
     }
     header = false;
     for (const Limit &limit : limits()) {

@@ -7,14 +7,16 @@
 #include <vector>
 
 // Pairs a benchmark of the program with the same work done by the engine or library alone (the sqlite3 C API,
-// libxlsxwriter), and prints, after the run, both times and their ratio against the allowed limit; and judges
-// benchmarks that have a limit of their own in milliseconds of CPU time.
+// libxlsxwriter, libmdb), and prints, after the run, both times and their ratio against the pair's limit; and
+// judges benchmarks that have a limit of their own in milliseconds of CPU time.
 namespace comparison {
 
 constexpr double kAllowedRatio = 1.3;
 
-// Declares that the benchmark registered as `program` is judged against the one registered as `baseline`.
-void addPair(const std::string &label, const std::string &program, const std::string &baseline);
+// Declares that the benchmark registered as `program` is judged against the one registered as `baseline`, with
+// at most `limit` times its CPU time.
+void addPair(const std::string &label, const std::string &program, const std::string &baseline,
+             double limit = kAllowedRatio);
 
 // Declares that the benchmark registered as `program` may take at most maxCpuMs of CPU time per iteration.
 void addLimit(const std::string &label, const std::string &program, double maxCpuMs);
