@@ -7,8 +7,8 @@
 #include <vector>
 
 // Pairs a benchmark of the program with the same work done by the engine or library alone (the sqlite3 C API,
-// libxlsxwriter), and prints, after the run, both times and their ratio against the allowed limit; and judges
-// benchmarks that have a limit of their own in milliseconds of CPU time.
+// libxlsxwriter, libmdb), and prints, after the run, both times and their ratio against the pair's limit; and
+// judges benchmarks that have a limit of their own in milliseconds of CPU time.
 namespace comparison {
 
 constexpr double kAllowedRatio = 1.3;

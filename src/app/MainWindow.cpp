@@ -26,6 +26,7 @@
 #include "app/WelcomePicture.h"
 #include "context/AppContext.h"
 #include "context/Startup.h"
+#include "legacy/LegacyImportFlow.h"
 #include "platform/Clock.h"
 #include "platform/Grid.h"
 #include "platform/Prompter.h"
@@ -131,6 +132,7 @@ void MainWindow::buildMenus()
     addCommand(data, QStringLiteral("导出全部数据"), MainCommand::ExportAll);
     data->addSeparator();
     addCommand(data, QStringLiteral("数据备份恢复与压缩"), MainCommand::BackupRestore);
+    addCommand(data, QStringLiteral("导入旧版数据…"), MainCommand::ImportLegacy);
     data->addSeparator();
     addCommand(data, QStringLiteral("数据统计与综合查询"), MainCommand::Statistics);
     addCommand(data, QStringLiteral("即将过期检测"), MainCommand::ExpiryCheck);
@@ -229,6 +231,7 @@ void MainWindow::connectCommands()
             {MainCommand::Reissue, editor(EditorCommand::Reissue)},
             {MainCommand::Modify, editor(EditorCommand::Modify)},
             {MainCommand::DataQuery, std::bind_front(&MainWindow::toggleDisplayState, this)},
+            {MainCommand::ImportLegacy, std::bind_front(&MainWindow::importLegacyData, this)},
             {MainCommand::Manual, std::bind_front(&MainWindow::showHelp, this)},
             {MainCommand::About, std::bind_front(&MainWindow::showAbout, this)},
     };
@@ -435,6 +438,21 @@ void MainWindow::loadSettings()
 void MainWindow::editorCommand(EditorCommand command)
 {
     runEditorCommand(m_context, *m_register, this, command, welcomeVisible());
+}
+
+void MainWindow::importLegacyData()
+{
+    LegacyImportFlow flow(m_context.prompter, m_context.clock, m_context.paths.dataDir, &m_context.database);
+    flow.setClosingNote(QStringLiteral("程序将重新启动，以使用导入的数据。"));
+    if (!flow.run(this))
+        return;
+    // The logged-in operator and everything read at start-up belong to the replaced data, and the imported
+    // settings must not be overwritten by this session's print scheme at exit. The data folder is let go first, so
+    // that the new copy takes it at once instead of waiting for this one to end.
+    m_settingsLoaded = false;
+    m_folderLock.reset();
+    m_context.shell.restartProgram();
+    close();
 }
 
 void MainWindow::showHelp()
