@@ -21,6 +21,7 @@
 #include "platform/TemplateDocument.h"
 #include "procedure/AcceptanceForm.h"
 #include "procedure/CounterBox.h"
+#include "procedure/FormControls.h"
 #include "procedure/ProcedureDocuments.h"
 
 namespace {
@@ -33,22 +34,6 @@ const QString kGrantQuestion = QStringLiteral("准备许可决定打印前，需
                                               "在本窗口需选择已经发证查询并导入数据方可继续，继续吗？");
 const QString kRefusingNow = QStringLiteral("现在选择的是不准予许可，不能使用这款文书");
 const QString kGrantingNow = QStringLiteral("现在选择的是准予许可，不能使用这款文书");
-
-QLabel *label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QPushButton *button(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    // No button is the dialog's default: Enter in the number box looks the number up and nothing else.
-    b->setAutoDefault(false);
-    return b;
-}
 
 QRadioButton *radio(const QString &text, QWidget *parent)
 {
@@ -65,6 +50,9 @@ QGroupBox *group(const QString &title, QWidget *parent)
 }
 
 } // namespace
+
+using formControls::button;
+using formControls::label;
 
 ApprovalWindow::ApprovalWindow(AppContext &context, QWidget *parent)
     : QDialog(parent)
@@ -123,9 +111,7 @@ ApprovalWindow::ApprovalWindow(AppContext &context, QWidget *parent)
 
 QLineEdit *ApprovalWindow::addEdit(const QString &name)
 {
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(name);
-    return edit;
+    return formControls::edit(name, this);
 }
 
 QPlainTextEdit *ApprovalWindow::addText(const QString &name)
@@ -139,13 +125,7 @@ QPlainTextEdit *ApprovalWindow::addText(const QString &name)
 
 QDateEdit *ApprovalWindow::addDate(const QString &name)
 {
-    auto *box = new QDateEdit(m_context.clock.today(), this);
-    box->setObjectName(name);
-    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    box->setCalendarPopup(true);
-    // The store's zero date, which a record without a date reads as.
-    box->setMinimumDate(QDate(1899, 12, 30));
-    return box;
+    return formControls::dateBox(m_context.clock.today(), name, this);
 }
 
 QWidget *ApprovalWindow::buildLookupGroup()
