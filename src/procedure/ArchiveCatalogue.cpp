@@ -21,16 +21,6 @@ bool isAsciiDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// The selected row as the register's other commands take it: the current row when it is selected, else the first
-// selected one; 0 when none is selected.
-int selectedRow(const Grid &grid)
-{
-    const QList<int> selected = grid.selectedDataRows();
-    if (selected.isEmpty())
-        return 0;
-    return selected.contains(grid.currentDataRow()) ? grid.currentDataRow() : selected.first();
-}
-
 } // namespace
 
 QString filingYearText(const QString &licenceNumber)
@@ -53,7 +43,7 @@ void produceForSelectedRow(AppContext &context, const Grid &registerGrid, bool w
 {
     if (welcomeVisible)
         return;
-    const int row = selectedRow(registerGrid);
+    const int row = registerGrid.selectedDataRow();
     if (row == 0) {
         context.prompter.inform(kNoRowSelected, Prompter::tipTitle(), parent);
         return;
