@@ -321,31 +321,38 @@ QWidget *ApprovalWindow::buildDeliveryGroup()
     return box;
 }
 
-void ApprovalWindow::readSettings()
+QList<std::pair<QLineEdit *, QString>> ApprovalWindow::counterKeys() const
 {
-    const Ini &settings = m_context.settings;
-    const std::pair<QLineEdit *, const char *> authorities[]
-            = {{m_reviewOne, "复议机关一"}, {m_reviewTwo, "复议机关二"}, {m_court, "诉讼机关"}};
-    for (const auto &[edit, key] : authorities)
-        edit->setText(settings.read(kAuthoritySection, QString::fromUtf8(key)));
-    const std::pair<QLineEdit *, const char *> counters[]
+    const std::pair<QLineEdit *, const char *> keys[]
             = {{m_approvalPrefix, "许可审批字"}, {m_approvalSequence->edit(), "许可审批号"},
                {m_grantPrefix, "准予许可字"},    {m_grantSequence->edit(), "准予许可号"},
                {m_refusalPrefix, "不予许可字"},  {m_refusalSequence->edit(), "不予许可号"},
                {m_receiptPrefix, "回执字"},      {m_receiptSequence->edit(), "回执号"}};
-    for (const auto &[edit, key] : counters)
-        edit->setText(settings.read(kCounterSection, QString::fromUtf8(key)));
+    QList<std::pair<QLineEdit *, QString>> list;
+    for (const auto &[edit, key] : keys)
+        list.append({edit, QString::fromUtf8(key)});
+    return list;
+}
+
+QList<std::pair<QLineEdit *, QString>> ApprovalWindow::authorityKeys() const
+{
+    return {{m_reviewOne, QStringLiteral("复议机关一")},
+            {m_reviewTwo, QStringLiteral("复议机关二")},
+            {m_court, QStringLiteral("诉讼机关")}};
+}
+
+void ApprovalWindow::readSettings()
+{
+    for (const auto &[edit, key] : authorityKeys())
+        edit->setText(m_context.settings.read(kAuthoritySection, key));
+    for (const auto &[edit, key] : counterKeys())
+        edit->setText(m_context.settings.read(kCounterSection, key));
 }
 
 void ApprovalWindow::saveCounters()
 {
-    const std::pair<const char *, QString> counters[]
-            = {{"许可审批字", m_approvalPrefix->text()}, {"许可审批号", m_approvalSequence->text()},
-               {"准予许可字", m_grantPrefix->text()},    {"准予许可号", m_grantSequence->text()},
-               {"不予许可字", m_refusalPrefix->text()},  {"不予许可号", m_refusalSequence->text()},
-               {"回执字", m_receiptPrefix->text()},      {"回执号", m_receiptSequence->text()}};
-    for (const auto &[key, value] : counters) {
-        if (!writeSetting(m_context, kCounterSection, QString::fromUtf8(key), value, this))
+    for (const auto &[edit, key] : counterKeys()) {
+        if (!writeSetting(m_context, kCounterSection, key, edit->text(), this))
             break;
     }
     m_documentNumber->setText(approvalDocuments::decisionNumber(form()));
@@ -353,10 +360,8 @@ void ApprovalWindow::saveCounters()
 
 void ApprovalWindow::saveAuthorities()
 {
-    const std::pair<const char *, QString> authorities[]
-            = {{"复议机关一", m_reviewOne->text()}, {"复议机关二", m_reviewTwo->text()}, {"诉讼机关", m_court->text()}};
-    for (const auto &[key, value] : authorities) {
-        if (!writeSetting(m_context, kAuthoritySection, QString::fromUtf8(key), value, this))
+    for (const auto &[edit, key] : authorityKeys()) {
+        if (!writeSetting(m_context, kAuthoritySection, key, edit->text(), this))
             return;
     }
 }

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QList>
 
+#include <utility>
+
 #include "procedure/ApprovalDocuments.h"
 
 class AppContext;
@@ -52,6 +54,9 @@ private:
     QLineEdit *addEdit(const QString &name);
     QPlainTextEdit *addText(const QString &name);
     QDateEdit *addDate(const QString &name);
+    // The boxes kept in the settings, with their keys.
+    QList<std::pair<QLineEdit *, QString>> counterKeys() const;
+    QList<std::pair<QLineEdit *, QString>> authorityKeys() const;
     void readSettings();
     IssueState issueState() const;
     void issueStateClicked();
