@@ -33,6 +33,8 @@
 #include "platform/Shell.h"
 #include "printing/PrintSchemes.h"
 #include "procedure/AcceptanceWindow.h"
+#include "procedure/ApprovalWindow.h"
+#include "procedure/ArchiveCatalogue.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
 #include "store/Settings.h"
@@ -223,6 +225,11 @@ void MainWindow::connectCommands()
             {MainCommand::PrintSettings, std::bind_front(openPrintSettings, std::ref(m_context), this)},
             {MainCommand::Exit, std::bind_front(&QWidget::close, this)},
             {MainCommand::Acceptance, std::bind_front(openAcceptance, std::ref(m_context), this)},
+            {MainCommand::Approval, std::bind_front(openApproval, std::ref(m_context), this)},
+            {MainCommand::ArchiveCatalogue,
+             [this] {
+                 archiveCatalogue::produceForSelectedRow(m_context, *m_grid, welcomeVisible(), this);
+             }},
             {MainCommand::IssueNew, editor(EditorCommand::IssueNew)},
             {MainCommand::Reprint, editor(EditorCommand::Reprint)},
             {MainCommand::Renew, editor(EditorCommand::Renew)},
