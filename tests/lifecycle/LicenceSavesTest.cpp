@@ -224,8 +224,9 @@ TEST_F(SaveTest, AFailedNewLicenceSaysWhy)
     const std::tuple<const char *, QString, QString> cases[] = {
             // Another copy of the program issued the number between the duplicate check and the insert.
             {"NumberTakenMeanwhile",
-             QStringLiteral("CREATE TRIGGER clash BEFORE INSERT ON 发证数据 WHEN NEW.单位名称='西街面馆' BEGIN "
-                            "INSERT INTO 发证数据(单位名称,许可证号,发证备注) VALUES ('别处', NEW.许可证号, '新发'); END"),
+             QStringLiteral(
+                     "CREATE TRIGGER clash BEFORE INSERT ON 发证数据 WHEN NEW.单位名称='西街面馆' BEGIN "
+                     "INSERT INTO 发证数据(单位名称,许可证号,发证备注) VALUES ('别处', NEW.许可证号, '新发'); END"),
              QStringLiteral("不小心就失败了\n原因：UNIQUE constraint failed: 发证数据.许可证号")},
             {"ReadOnlyDatabase", QStringLiteral("PRAGMA query_only=ON"),
              QStringLiteral("不小心就失败了\n数据不能写入：数据库文件“%1”是只读的。请检查这个文件和它所在的文件夹“%2”"
