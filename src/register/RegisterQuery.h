@@ -7,13 +7,7 @@
 #include <QVariantList>
 
 #include "context/Modes.h"
-
-// A statement with its bound values.
-struct Statement
-{
-    QString sql;
-    QVariantList values;
-};
+#include "store/ResultIndex.h"
 
 // The criteria of the query panel, as the panel holds them at the moment of a refresh.
 struct QueryCriteria

@@ -1,0 +1,306 @@
+#include "store/ResultIndex.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+// Runs a prepared statement with its values; on failure the engine's message goes to error.
+bool run(QSqlQuery &query, const QVariantList &values, QString *error)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, LicenceDatabase::bindable(values.at(i)));
+    if (query.exec())
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+// After the last row: true when the statement simply had no more, false with the engine's message when it failed.
+bool endedCleanly(const QSqlQuery &query, QString *error)
+{
+    if (!query.lastError().isValid())
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+bool prepare(QSqlQuery &query, const QString &sql, QString *error)
+{
+    query.setForwardOnly(true);
+    if (query.prepare(sql))
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+} // namespace
+
+Statement RowQuery::selectStatement() const
+{
+    QString sql = QStringLiteral("select ") + columns + QStringLiteral(" from ") + table;
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    if (!orderColumn.isEmpty())
+        sql += QStringLiteral(" order by ") + orderColumn + QStringLiteral(" asc");
+    return {sql, values};
+}
+
+Statement RowQuery::countStatement() const
+{
+    QString sql = QStringLiteral("select count(*) from ") + table;
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + condition;
+    return {sql, values};
+}
+
+void ResultIndex::clear()
+{
+    m_query = {};
+    m_built = false;
+    m_sorted = false;
+    m_count = 0;
+    m_anchors.clear();
+    m_anchors.shrink_to_fit();
+    m_rowIds.clear();
+    m_rowIds.shrink_to_fit();
+    m_stamp = {};
+}
+
+bool ResultIndex::isCurrent(const LicenceDatabase &database) const
+{
+    return m_built && m_stamp == database.dataStamp();
+}
+
+QString ResultIndex::keyColumns() const
+{
+    if (m_query.orderColumn.isEmpty())
+        return QStringLiteral("null, rowid");
+    return m_query.orderColumn + QStringLiteral(", rowid");
+}
+
+QString ResultIndex::orderText() const
+{
+    if (m_query.orderColumn.isEmpty())
+        return QStringLiteral("rowid");
+    // Every index ends in the row id, so the engine gives this order from an index on the column alone.
+    return m_query.uniqueOrder ? m_query.orderColumn : m_query.orderColumn + QStringLiteral(", rowid");
+}
+
+QString ResultIndex::whereText(const Anchor *anchor, bool after) const
+{
+    QStringList terms;
+    if (!m_query.condition.isEmpty())
+        terms << QLatin1Char('(') + m_query.condition + QLatin1Char(')');
+    if (anchor) {
+        const QString sign = after ? QStringLiteral(">") : QStringLiteral(">=");
+        const QString &k = m_query.orderColumn;
+        if (k.isEmpty())
+            terms << QStringLiteral("rowid ") + sign + QStringLiteral(" ?");
+        else if (m_query.uniqueOrder)
+            terms << k + QLatin1Char(' ') + sign + QStringLiteral(" ?");
+        else if (anchor->key.isNull())
+            // Rows without a value come first in the order, and a comparison with no value is never true.
+            terms << QStringLiteral("(%1 is not null or rowid %2 ?)").arg(k, sign);
+        else
+            terms << QStringLiteral("(%1, rowid) %2 (?, ?)").arg(k, sign);
+    }
+    return terms.isEmpty() ? QString() : QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
+}
+
+QVariantList ResultIndex::whereValues(const Anchor *anchor) const
+{
+    QVariantList values = m_query.values;
+    if (!anchor)
+        return values;
+    if (m_query.orderColumn.isEmpty())
+        values << anchor->rowId;
+    else if (m_query.uniqueOrder)
+        values << anchor->key;
+    else if (anchor->key.isNull())
+        values << anchor->rowId;
+    else
+        values << anchor->key << anchor->rowId;
+    return values;
+}
+
+bool ResultIndex::build(LicenceDatabase &database, const RowQuery &query, QString *error)
+{
+    clear();
+    m_query = query;
+    m_stamp = database.dataStamp();
+    if (!database.isOpen()) {
+        if (error)
+            *error = QStringLiteral("数据库未打开");
+        return false;
+    }
+
+    // The engine's plan for reading a page from a key decides how the positions are kept.
+    const Anchor probe{QStringLiteral(""), 0};
+    QSqlQuery plan(database.connection());
+    if (!prepare(plan,
+                 QStringLiteral("explain query plan select rowid from ") + m_query.table + whereText(&probe, false)
+                         + QStringLiteral(" order by ") + orderText() + QStringLiteral(" limit 1 offset 1"),
+                 error))
+        return false;
+    if (!run(plan, whereValues(&probe), error))
+        return false;
+    while (plan.next()) {
+        if (plan.value(3).toString().contains(QLatin1String("TEMP B-TREE")))
+            m_sorted = true;
+    }
+    plan.finish();
+
+    const bool built = m_sorted ? buildSorted(database, error) : buildByKey(database, error);
+    if (!built) {
+        const RowQuery kept = m_query;
+        clear();
+        m_query = kept;
+        return false;
+    }
+    m_built = true;
+    return true;
+}
+
+bool ResultIndex::buildSorted(LicenceDatabase &database, QString *error)
+{
+    QSqlQuery ids(database.connection());
+    if (!prepare(ids,
+                 QStringLiteral("select rowid from ") + m_query.table + whereText(nullptr, false)
+                         + QStringLiteral(" order by ") + orderText(),
+                 error)
+        || !run(ids, m_query.values, error))
+        return false;
+    while (ids.next())
+        m_rowIds.push_back(ids.value(0).toLongLong());
+    if (!endedCleanly(ids, error))
+        return false;
+    m_count = static_cast<int>(m_rowIds.size());
+    return true;
+}
+
+bool ResultIndex::buildByKey(LicenceDatabase &database, QString *error)
+{
+    const QString head = QStringLiteral("select ") + keyColumns() + QStringLiteral(" from ") + m_query.table;
+    const QString order = QStringLiteral(" order by ") + orderText();
+    const auto readAnchor = [](QSqlQuery &q) {
+        return Anchor{q.value(0), q.value(1).toLongLong()};
+    };
+
+    QSqlQuery first(database.connection());
+    if (!prepare(first, head + whereText(nullptr, false) + order + QStringLiteral(" limit 1"), error)
+        || !run(first, m_query.values, error))
+        return false;
+    if (!first.next())
+        return endedCleanly(first, error);
+    m_anchors.push_back(readAnchor(first));
+    first.finish();
+
+    // Each step skips the rows of one stretch, as a count passes over them, and keeps the key it lands on. The
+    // statement differs only for an order value that is missing.
+    QSqlQuery step(database.connection());
+    bool stepForNull = false;
+    bool prepared = false;
+    for (;;) {
+        const Anchor &last = m_anchors.back();
+        const bool forNull = last.key.isNull() && !m_query.orderColumn.isEmpty();
+        if (!prepared || forNull != stepForNull) {
+            if (!prepare(step,
+                         head + whereText(&last, true) + order + QStringLiteral(" limit 1 offset %1").arg(kStretch - 1),
+                         error))
+                return false;
+            prepared = true;
+            stepForNull = forNull;
+        }
+        if (!run(step, whereValues(&last), error))
+            return false;
+        if (!step.next())
+            break;
+        m_anchors.push_back(readAnchor(step));
+    }
+    if (!endedCleanly(step, error))
+        return false;
+    step.finish();
+
+    QSqlQuery tail(database.connection());
+    if (!prepare(tail, QStringLiteral("select count(*) from ") + m_query.table + whereText(&m_anchors.back(), false),
+                 error)
+        || !run(tail, whereValues(&m_anchors.back()), error))
+        return false;
+    if (!tail.next()) {
+        endedCleanly(tail, error);
+        return false;
+    }
+    m_count = static_cast<int>((m_anchors.size() - 1) * kStretch + tail.value(0).toLongLong());
+    return true;
+}
+
+Statement ResultIndex::rowsStatement(int first, int n) const
+{
+    first = std::max(0, first);
+    n = std::max(0, std::min(n, m_count - first));
+    if (!m_built || n == 0)
+        // A statement that reads nothing, so that a caller needs no case of its own.
+        return {QStringLiteral("select ") + m_query.columns + QStringLiteral(" from ") + m_query.table
+                        + QStringLiteral(" where 0"),
+                {}};
+
+    if (m_sorted) {
+        QStringList rows;
+        QVariantList values;
+        for (int i = 0; i < n; ++i) {
+            rows << QStringLiteral("(%1,?)").arg(i);
+            values << m_rowIds[static_cast<size_t>(first + i)];
+        }
+        const QString columns
+                = m_query.columns == QLatin1String("*") ? m_query.table + QStringLiteral(".*") : m_query.columns;
+        return {QStringLiteral("select %1 from (values %2) as 位置 join %3 on %3.rowid = 位置.column2 "
+                               "order by 位置.column1")
+                        .arg(columns, rows.join(QLatin1Char(',')), m_query.table),
+                values};
+    }
+
+    const Anchor &anchor = m_anchors[static_cast<size_t>(first / kStretch)];
+    QVariantList values = whereValues(&anchor);
+    values << n << first % kStretch;
+    return {QStringLiteral("select ") + m_query.columns + QStringLiteral(" from ") + m_query.table
+                    + whereText(&anchor, false) + QStringLiteral(" order by ") + orderText()
+                    + QStringLiteral(" limit ? offset ?"),
+            values};
+}
+
+bool rangeIsWide(LicenceDatabase &database, const QString &table, const QString &column, const QVariant &low,
+                 const QVariant &high)
+{
+    QSqlQuery size(database.connection());
+    size.setForwardOnly(true);
+    if (!size.exec(QStringLiteral("select max(rowid) from ") + table) || !size.next())
+        return false;
+    const qint64 enough = size.value(0).toLongLong() / 16 + 1;
+    size.finish();
+
+    QString range;
+    QVariantList values;
+    if (!low.isNull()) {
+        range = column + QStringLiteral(" >= ?");
+        values << low;
+    }
+    if (!high.isNull()) {
+        range += (range.isEmpty() ? QString() : QStringLiteral(" and ")) + column + QStringLiteral(" <= ?");
+        values << high;
+    }
+    if (range.isEmpty())
+        return true;
+    QSqlQuery rows(database.connection());
+    values << enough;
+    if (!prepare(rows, QStringLiteral("select count(*) from (select 1 from %1 where %2 limit ?)").arg(table, range),
+                 nullptr)
+        || !run(rows, values, nullptr) || !rows.next())
+        return false;
+    return rows.value(0).toLongLong() >= enough;
+}

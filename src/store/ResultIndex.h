@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <vector>
+
+#include "store/LicenceDatabase.h"
+
+// A statement with its bound values.
+struct Statement
+{
+    QString sql;
+    QVariantList values;
+};
+
+// The rows a long list shows: those of one table that meet a condition, in the order of one column.
+struct RowQuery
+{
+    QString table;
+    QString condition;   // with a ? for each bound value; empty: every row
+    QVariantList values; // bound to the ?s of the condition, in order
+    // Empty: the table's own order, in which rows were added ("the database's order").
+    QString orderColumn;
+    // Every row holds a different, non-null value of orderColumn (许可证号 of 发证数据). Otherwise rows with equal
+    // values keep the order in which they were added.
+    bool uniqueOrder = false;
+    QString columns = QStringLiteral("*"); // what a read of rows returns
+
+    // The plain statement: select <columns> from <table> [where <condition>] [order by <orderColumn> asc].
+    Statement selectStatement() const;
+    // The same rows counted: select count(*) from <table> [where <condition>].
+    Statement countStatement() const;
+
+    bool operator==(const RowQuery &) const = default;
+};
+
+// The positions of a result's rows, taken once, so that any page or block of the result is read by key, without
+// counting or skipping the rows before it again.
+//
+// Building walks the result once in its order, as a count would, and keeps the key of every kStretch-th row. A page
+// is then read from the key nearest before it: a seek and at most kStretch − 1 skipped rows, wherever the page lies.
+// When the engine can give the order only by sorting (a narrow range through the index of another column), it sorts
+// once and the row ids are kept in order instead (8 bytes a row; such results are small).
+//
+// The index describes the data as it was when it was built: after any write (isCurrent() false) it must be built
+// again, or its pages may skip or repeat rows.
+class ResultIndex
+{
+public:
+    static constexpr int kStretch = 2048;
+
+    // Counts the rows of the query and takes their positions. False when the engine refused a statement: error
+    // receives its message and the result is empty.
+    bool build(LicenceDatabase &database, const RowQuery &query, QString *error = nullptr);
+    void clear();
+
+    bool isBuilt() const { return m_built; }
+    int count() const { return m_count; }
+    const RowQuery &query() const { return m_query; }
+    // True while no row has been written since the index was built (see DataStamp).
+    bool isCurrent(const LicenceDatabase &database) const;
+    // True when the rows are kept in order by id (the engine sorts this query); false when they are read by key.
+    bool keepsRowIds() const { return m_sorted; }
+
+    // The statement that reads rows first … first + n − 1 of the result (fewer at its end), in order, with the
+    // query's columns.
+    Statement rowsStatement(int first, int n) const;
+
+private:
+    struct Anchor
+    {
+        QVariant key; // the order column's value; null for the table's own order
+        qint64 rowId = 0;
+    };
+
+    QString keyColumns() const;
+    QString orderText() const;
+    // The query's condition and "from this anchor on" (inclusive) or "after it", with their values.
+    QString whereText(const Anchor *anchor, bool after) const;
+    QVariantList whereValues(const Anchor *anchor) const;
+    bool buildByKey(LicenceDatabase &database, QString *error);
+    bool buildSorted(LicenceDatabase &database, QString *error);
+
+    RowQuery m_query;
+    bool m_built = false;
+    bool m_sorted = false;
+    int m_count = 0;
+    std::vector<Anchor> m_anchors;
+    std::vector<qint64> m_rowIds;
+    DataStamp m_stamp;
+};
+
+// Whether more than a sixteenth of the table's rows have the column between low and high. The engine has no
+// statistics of its own, so it takes any range to be narrow and sorts the rows it finds through the column's
+// index; for a wide range, walking the list's own order is many times faster. Reads at most a sixteenth of the
+// column's index.
+bool rangeIsWide(LicenceDatabase &database, const QString &table, const QString &column, const QVariant &low,
+                 const QVariant &high);
