@@ -92,40 +92,52 @@ QString ResultIndex::orderText() const
     return m_query.uniqueOrder ? m_query.orderColumn : m_query.orderColumn + QStringLiteral(", rowid");
 }
 
-QString ResultIndex::whereText(const Anchor *anchor, bool after) const
+QString ResultIndex::whereText(const Position *from, bool after, const Position *last) const
 {
     QStringList terms;
     if (!m_query.condition.isEmpty())
         terms << QLatin1Char('(') + m_query.condition + QLatin1Char(')');
-    if (anchor) {
+    const QString &k = m_query.orderColumn;
+    if (from) {
         const QString sign = after ? QStringLiteral(">") : QStringLiteral(">=");
-        const QString &k = m_query.orderColumn;
         if (k.isEmpty())
             terms << QStringLiteral("rowid ") + sign + QStringLiteral(" ?");
         else if (m_query.uniqueOrder)
             terms << k + QLatin1Char(' ') + sign + QStringLiteral(" ?");
-        else if (anchor->key.isNull())
+        else if (from->key.isNull())
             // Rows without a value come first in the order, and a comparison with no value is never true.
             terms << QStringLiteral("(%1 is not null or rowid %2 ?)").arg(k, sign);
         else
             terms << QStringLiteral("(%1, rowid) %2 (?, ?)").arg(k, sign);
     }
+    if (last) {
+        if (k.isEmpty())
+            terms << QStringLiteral("rowid <= ?");
+        else if (m_query.uniqueOrder)
+            terms << k + QStringLiteral(" <= ?");
+        else if (last->key.isNull())
+            terms << QStringLiteral("(%1 is null and rowid <= ?)").arg(k);
+        else
+            terms << QStringLiteral("(%1 is null or (%1, rowid) <= (?, ?))").arg(k);
+    }
     return terms.isEmpty() ? QString() : QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
 }
 
-QVariantList ResultIndex::whereValues(const Anchor *anchor) const
+QVariantList ResultIndex::whereValues(const Position *from, const Position *last) const
 {
     QVariantList values = m_query.values;
-    if (!anchor)
-        return values;
-    if (m_query.orderColumn.isEmpty())
-        values << anchor->rowId;
-    else if (m_query.uniqueOrder)
-        values << anchor->key;
-    else if (anchor->key.isNull())
-        values << anchor->rowId;
-    else
-        values << anchor->key << anchor->rowId;
+    for (const Position *p : {from, last}) {
+        if (!p)
+            continue;
+        if (m_query.orderColumn.isEmpty())
+            values << p->rowId;
+        else if (m_query.uniqueOrder)
+            values << p->key;
+        else if (p->key.isNull())
+            values << p->rowId;
+        else
+            values << p->key << p->rowId;
+    }
     return values;
 }
 
@@ -141,7 +153,7 @@ bool ResultIndex::build(LicenceDatabase &database, const RowQuery &query, QStrin
     }
 
     // The engine's plan for reading a page from a key decides how the positions are kept.
-    const Anchor probe{QStringLiteral(""), 0};
+    const Position probe{QStringLiteral(""), 0};
     QSqlQuery plan(database.connection());
     if (!prepare(plan,
                  QStringLiteral("explain query plan select rowid from ") + m_query.table + whereText(&probe, false)
@@ -189,7 +201,7 @@ bool ResultIndex::buildByKey(LicenceDatabase &database, QString *error)
     const QString head = QStringLiteral("select ") + keyColumns() + QStringLiteral(" from ") + m_query.table;
     const QString order = QStringLiteral(" order by ") + orderText();
     const auto readAnchor = [](QSqlQuery &q) {
-        return Anchor{q.value(0), q.value(1).toLongLong()};
+        return Position{q.value(0), q.value(1).toLongLong()};
     };
 
     QSqlQuery first(database.connection());
@@ -207,7 +219,7 @@ bool ResultIndex::buildByKey(LicenceDatabase &database, QString *error)
     bool stepForNull = false;
     bool prepared = false;
     for (;;) {
-        const Anchor &last = m_anchors.back();
+        const Position &last = m_anchors.back();
         const bool forNull = last.key.isNull() && !m_query.orderColumn.isEmpty();
         if (!prepared || forNull != stepForNull) {
             if (!prepare(step,
@@ -240,13 +252,14 @@ bool ResultIndex::buildByKey(LicenceDatabase &database, QString *error)
     return true;
 }
 
-Statement ResultIndex::rowsStatement(int first, int n) const
+Statement ResultIndex::rowsStatement(int first, int n, const QString &columns) const
 {
+    const QString shown = columns.isEmpty() ? m_query.columns : columns;
     first = std::max(0, first);
     n = std::max(0, std::min(n, m_count - first));
     if (!m_built || n == 0)
         // A statement that reads nothing, so that a caller needs no case of its own.
-        return {QStringLiteral("select ") + m_query.columns + QStringLiteral(" from ") + m_query.table
+        return {QStringLiteral("select ") + shown + QStringLiteral(" from ") + m_query.table
                         + QStringLiteral(" where 0"),
                 {}};
 
@@ -257,20 +270,42 @@ Statement ResultIndex::rowsStatement(int first, int n) const
             rows << QStringLiteral("(%1,?)").arg(i);
             values << m_rowIds[static_cast<size_t>(first + i)];
         }
-        const QString columns
-                = m_query.columns == QLatin1String("*") ? m_query.table + QStringLiteral(".*") : m_query.columns;
+        const QString all = shown == QLatin1String("*") ? m_query.table + QStringLiteral(".*") : shown;
         return {QStringLiteral("select %1 from (values %2) as 位置 join %3 on %3.rowid = 位置.column2 "
                                "order by 位置.column1")
-                        .arg(columns, rows.join(QLatin1Char(',')), m_query.table),
+                        .arg(all, rows.join(QLatin1Char(',')), m_query.table),
                 values};
     }
 
-    const Anchor &anchor = m_anchors[static_cast<size_t>(first / kStretch)];
+    const Position &anchor = m_anchors[static_cast<size_t>(first / kStretch)];
     QVariantList values = whereValues(&anchor);
     values << n << first % kStretch;
-    return {QStringLiteral("select ") + m_query.columns + QStringLiteral(" from ") + m_query.table
-                    + whereText(&anchor, false) + QStringLiteral(" order by ") + orderText()
-                    + QStringLiteral(" limit ? offset ?"),
+    return {QStringLiteral("select ") + shown + QStringLiteral(" from ") + m_query.table + whereText(&anchor, false)
+                    + QStringLiteral(" order by ") + orderText() + QStringLiteral(" limit ? offset ?"),
+            values};
+}
+
+std::optional<ResultIndex::Position> ResultIndex::positionOf(LicenceDatabase &database, int row) const
+{
+    if (!m_built || row < 0 || row >= m_count)
+        return std::nullopt;
+    if (m_sorted)
+        return Position{{}, m_rowIds[static_cast<size_t>(row)]};
+    const Statement statement = rowsStatement(row, 1, keyColumns());
+    QSqlQuery query(database.connection());
+    if (!prepare(query, statement.sql, nullptr) || !run(query, statement.values, nullptr) || !query.next())
+        return std::nullopt;
+    return Position{query.value(0), query.value(1).toLongLong()};
+}
+
+Statement ResultIndex::rowsFrom(const Position &from, bool inclusive, const Position &last, int n,
+                                const QString &columns) const
+{
+    QVariantList values = whereValues(&from, &last);
+    values << n;
+    return {QStringLiteral("select ") + columns + QStringLiteral(", ") + keyColumns() + QStringLiteral(" from ")
+                    + m_query.table + whereText(&from, !inclusive, &last) + QStringLiteral(" order by ") + orderText()
+                    + QStringLiteral(" limit ?"),
             values};
 }
 

@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
 #include <vector>
 
 #include "store/LicenceDatabase.h"
@@ -51,6 +52,13 @@ class ResultIndex
 public:
     static constexpr int kStretch = 2048;
 
+    // A row's place in the order: its order value (null for the table's own order) and its row id.
+    struct Position
+    {
+        QVariant key;
+        qint64 rowId = 0;
+    };
+
     // Counts the rows of the query and takes their positions. False when the engine refused a statement: error
     // receives its message and the result is empty.
     bool build(LicenceDatabase &database, const RowQuery &query, QString *error = nullptr);
@@ -65,21 +73,23 @@ public:
     bool keepsRowIds() const { return m_sorted; }
 
     // The statement that reads rows first … first + n − 1 of the result (fewer at its end), in order, with the
-    // query's columns.
-    Statement rowsStatement(int first, int n) const;
+    // query's columns or the ones given.
+    Statement rowsStatement(int first, int n, const QString &columns = {}) const;
+
+    // Where a row of the result stands; nullopt past its end or when it cannot be read.
+    std::optional<Position> positionOf(LicenceDatabase &database, int row) const;
+    // Up to n rows that come after `from` (or at it, when inclusive) and not after `last`, found in the data as it
+    // stands now, in order: the columns given, then the order value and the row id (the Position of the row). Rows
+    // are found by their place in the order, so writes to rows already read do not move the ones still to come.
+    // For an index that keeps row ids, rowsStatement reads the same rows.
+    Statement rowsFrom(const Position &from, bool inclusive, const Position &last, int n, const QString &columns) const;
 
 private:
-    struct Anchor
-    {
-        QVariant key; // the order column's value; null for the table's own order
-        qint64 rowId = 0;
-    };
-
     QString keyColumns() const;
     QString orderText() const;
-    // The query's condition and "from this anchor on" (inclusive) or "after it", with their values.
-    QString whereText(const Anchor *anchor, bool after) const;
-    QVariantList whereValues(const Anchor *anchor) const;
+    // The query's condition, "from this position on" (inclusive) or "after it", and "up to that position".
+    QString whereText(const Position *from, bool after, const Position *last = nullptr) const;
+    QVariantList whereValues(const Position *from, const Position *last = nullptr) const;
     bool buildByKey(LicenceDatabase &database, QString *error);
     bool buildSorted(LicenceDatabase &database, QString *error);
 
@@ -87,7 +97,7 @@ private:
     bool m_built = false;
     bool m_sorted = false;
     int m_count = 0;
-    std::vector<Anchor> m_anchors;
+    std::vector<Position> m_anchors; // the first row of every stretch
     std::vector<qint64> m_rowIds;
     DataStamp m_stamp;
 };
