@@ -43,6 +43,7 @@ enum class MainCommand {
     DataQuery,          // 数据查询, toolbar 数据查询
     ExportAll,          // 导出全部数据
     BackupRestore,      // 数据备份恢复与压缩
+    IntegrityCheck,     // 数据库完整性检查
     Statistics,         // 数据统计与综合查询
     ExpiryCheck,        // 即将过期检测
     History,            // 历史操作查询
@@ -113,6 +114,7 @@ private:
     void editorCommand(EditorCommand command);
     void showHelp();
     void showAbout();
+    void checkIntegrity();
 
     AppContext &m_context;
     std::map<MainCommand, QAction *> m_actions; // the menu-bar item of each command
