@@ -13,8 +13,10 @@ namespace comparison {
 
 constexpr double kAllowedRatio = 1.3;
 
-// Declares that the benchmark registered as `program` is judged against the one registered as `baseline`.
-void addPair(const std::string &label, const std::string &program, const std::string &baseline);
+// Declares that the benchmark registered as `program` is judged against the one registered as `baseline`: its CPU
+// time may be at most allowedRatio times the baseline's. A ratio of 0 shows the pair without judging it.
+void addPair(const std::string &label, const std::string &program, const std::string &baseline,
+             double allowedRatio = kAllowedRatio);
 
 // Declares that the benchmark registered as `program` may take at most maxCpuMs of CPU time per iteration.
 void addLimit(const std::string &label, const std::string &program, double maxCpuMs);

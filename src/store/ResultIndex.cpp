@@ -2,6 +2,9 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -18,6 +21,20 @@ bool run(QSqlQuery &query, const QVariantList &values, QString *error)
         *error = query.lastError().text();
     return false;
 }
+
+// How many steps of its program the engine took for the statement's last run.
+qint64 engineSteps(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return 0;
+    auto *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
+    return statement ? sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1) : 0;
+}
+
+// The engine's steps a stretch may take to skip: a few milliseconds where every row skipped is read from the table
+// and searched (a name that one licence in seventy has). A page turn never skips more.
+constexpr qint64 kStretchWork = 40000;
 
 // After the last row: true when the statement simply had no more, false with the engine's message when it failed.
 bool endedCleanly(const QSqlQuery &query, QString *error)
@@ -200,7 +217,7 @@ bool ResultIndex::buildByKey(LicenceDatabase &database, QString *error)
 {
     const QString head = QStringLiteral("select ") + keyColumns() + QStringLiteral(" from ") + m_query.table;
     const QString order = QStringLiteral(" order by ") + orderText();
-    const auto readAnchor = [](QSqlQuery &q) {
+    const auto readPosition = [](QSqlQuery &q) {
         return Position{q.value(0), q.value(1).toLongLong()};
     };
 
@@ -210,46 +227,59 @@ bool ResultIndex::buildByKey(LicenceDatabase &database, QString *error)
         return false;
     if (!first.next())
         return endedCleanly(first, error);
-    m_anchors.push_back(readAnchor(first));
+    m_anchors.push_back({0, readPosition(first)});
     first.finish();
 
     // Each step skips the rows of one stretch, as a count passes over them, and keeps the key it lands on. The
-    // statement differs only for an order value that is missing.
+    // engine's count of its own steps tells how far apart the rows lay, and so how long the next stretch may be.
+    // The statement differs only for an order value that is missing.
     QSqlQuery step(database.connection());
     bool stepForNull = false;
     bool prepared = false;
+    int stretch = kShortestStretch;
     for (;;) {
-        const Position &last = m_anchors.back();
+        const Position &last = m_anchors.back().at;
         const bool forNull = last.key.isNull() && !m_query.orderColumn.isEmpty();
         if (!prepared || forNull != stepForNull) {
-            if (!prepare(step,
-                         head + whereText(&last, true) + order + QStringLiteral(" limit 1 offset %1").arg(kStretch - 1),
-                         error))
+            if (!prepare(step, head + whereText(&last, true) + order + QStringLiteral(" limit 1 offset ?"), error))
                 return false;
             prepared = true;
             stepForNull = forNull;
         }
-        if (!run(step, whereValues(&last), error))
+        QVariantList values = whereValues(&last);
+        values << stretch - 1;
+        if (!run(step, values, error))
             return false;
         if (!step.next())
             break;
-        m_anchors.push_back(readAnchor(step));
+        m_anchors.push_back({m_anchors.back().row + stretch, readPosition(step)});
+        const qint64 work = engineSteps(step);
+        if (work > 0)
+            stretch = static_cast<int>(
+                    std::clamp<qint64>(kStretchWork * stretch / work, kShortestStretch, kLongestStretch));
     }
     if (!endedCleanly(step, error))
         return false;
     step.finish();
 
+    const Anchor &last = m_anchors.back();
     QSqlQuery tail(database.connection());
-    if (!prepare(tail, QStringLiteral("select count(*) from ") + m_query.table + whereText(&m_anchors.back(), false),
-                 error)
-        || !run(tail, whereValues(&m_anchors.back()), error))
+    if (!prepare(tail, QStringLiteral("select count(*) from ") + m_query.table + whereText(&last.at, false), error)
+        || !run(tail, whereValues(&last.at), error))
         return false;
     if (!tail.next()) {
         endedCleanly(tail, error);
         return false;
     }
-    m_count = static_cast<int>((m_anchors.size() - 1) * kStretch + tail.value(0).toLongLong());
+    m_count = static_cast<int>(last.row + tail.value(0).toLongLong());
     return true;
+}
+
+const ResultIndex::Anchor &ResultIndex::anchorBefore(int row) const
+{
+    const auto after = std::upper_bound(m_anchors.cbegin(), m_anchors.cend(), row,
+                                        [](int r, const Anchor &anchor) { return r < anchor.row; });
+    return *(after - 1);
 }
 
 Statement ResultIndex::rowsStatement(int first, int n, const QString &columns) const
@@ -277,10 +307,10 @@ Statement ResultIndex::rowsStatement(int first, int n, const QString &columns) c
                 values};
     }
 
-    const Position &anchor = m_anchors[static_cast<size_t>(first / kStretch)];
-    QVariantList values = whereValues(&anchor);
-    values << n << first % kStretch;
-    return {QStringLiteral("select ") + shown + QStringLiteral(" from ") + m_query.table + whereText(&anchor, false)
+    const Anchor &anchor = anchorBefore(first);
+    QVariantList values = whereValues(&anchor.at);
+    values << n << first - anchor.row;
+    return {QStringLiteral("select ") + shown + QStringLiteral(" from ") + m_query.table + whereText(&anchor.at, false)
                     + QStringLiteral(" order by ") + orderText() + QStringLiteral(" limit ? offset ?"),
             values};
 }

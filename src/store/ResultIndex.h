@@ -40,8 +40,10 @@ struct RowQuery
 // The positions of a result's rows, taken once, so that any page or block of the result is read by key, without
 // counting or skipping the rows before it again.
 //
-// Building walks the result once in its order, as a count would, and keeps the key of every kStretch-th row. A page
-// is then read from the key nearest before it: a seek and at most kStretch − 1 skipped rows, wherever the page lies.
+// Building walks the result once in its order, as a count would, and keeps the key of the first row of every
+// stretch. A page is then read from the key nearest before it: a seek and the rows of at most one stretch skipped,
+// wherever the page lies. A stretch holds up to kLongestStretch rows; where the rows lie far apart in the walk (a
+// rare name among a million licences) it holds fewer, so that skipping one never costs more than a few milliseconds.
 // When the engine can give the order only by sorting (a narrow range through the index of another column), it sorts
 // once and the row ids are kept in order instead (8 bytes a row; such results are small).
 //
@@ -50,7 +52,8 @@ struct RowQuery
 class ResultIndex
 {
 public:
-    static constexpr int kStretch = 2048;
+    static constexpr int kLongestStretch = 2048;
+    static constexpr int kShortestStretch = 16;
 
     // A row's place in the order: its order value (null for the table's own order) and its row id.
     struct Position
@@ -97,7 +100,14 @@ private:
     bool m_built = false;
     bool m_sorted = false;
     int m_count = 0;
-    std::vector<Position> m_anchors; // the first row of every stretch
+    struct Anchor
+    {
+        int row; // its place in the result
+        Position at;
+    };
+    const Anchor &anchorBefore(int row) const;
+
+    std::vector<Anchor> m_anchors; // the first row of every stretch
     std::vector<qint64> m_rowIds;
     DataStamp m_stamp;
 };

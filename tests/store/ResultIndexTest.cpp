@@ -81,6 +81,14 @@ TEST_F(ResultIndexTest, EveryStretchReadsAsThePlainStatementGivesIt)
              {QStringLiteral("延续备份"), {}, {}, QStringLiteral("许可证号"), false},
              QStringLiteral("许可证号, rowid"),
              false},
+            {"ARareNameFarApart",
+             {QStringLiteral("发证数据"),
+              QStringLiteral("单位名称 like ? and ") + inForce,
+              {QStringLiteral("%33%")},
+              QStringLiteral("许可证号"),
+              true},
+             QStringLiteral("许可证号"),
+             false},
             {"TheTablesOwnOrder",
              {QStringLiteral("发证数据"), QStringLiteral("单位名称 like ?"), {QStringLiteral("%1%")}, {}, false},
              QStringLiteral("rowid"),
@@ -113,12 +121,15 @@ TEST_F(ResultIndexTest, EveryStretchReadsAsThePlainStatementGivesIt)
 
         // Pages on both sides of a stretch's first row, the last page, and the whole result in blocks.
         const int n = index.count();
-        for (int first : {0, ResultIndex::kStretch - 1, ResultIndex::kStretch, std::max(0, n - 5)})
+        for (int first : {0, ResultIndex::kLongestStretch - 1, ResultIndex::kLongestStretch, std::max(0, n - 5)})
             EXPECT_EQ(expected.mid(first, 22), readNames(index, first, 22)) << "from " << first;
-        QStringList all;
-        for (int first = 0; first < n; first += 700)
-            all << readNames(index, first, 700);
-        EXPECT_EQ(expected, all);
+        // Blocks of two sizes, so that reads begin on either side of the stretches' first rows.
+        for (int block : {700, 13}) {
+            QStringList all;
+            for (int first = 0; first < n; first += block)
+                all << readNames(index, first, block);
+            EXPECT_EQ(expected, all) << "in blocks of " << block;
+        }
         EXPECT_TRUE(readNames(index, n, 22).isEmpty());
     }
 }
