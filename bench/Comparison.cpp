@@ -13,6 +13,7 @@ struct Pair
     std::string program;
     std::string baseline;
     double allowedRatio;
+    Measure measure;
 };
 
 std::vector<Pair> &pairs()
@@ -43,9 +44,10 @@ double median(std::vector<double> values)
 
 } // namespace
 
-void addPair(const std::string &label, const std::string &program, const std::string &baseline, double allowedRatio)
+void addPair(const std::string &label, const std::string &program, const std::string &baseline, double allowedRatio,
+             Measure measure)
 {
-    pairs().push_back({label, program, baseline, allowedRatio});
+    pairs().push_back({label, program, baseline, allowedRatio, measure});
 }
 
 void addLimit(const std::string &label, const std::string &program, double maxCpuMs)
@@ -92,7 +94,8 @@ bool Reporter::printSummary() const
             continue; // filtered out of this run
         if (!header) {
             std::printf("\nMedians of the repetitions, in ms. On a shared machine the CPU time is the steadier measure "
-                        "of cost;\nthe limit is judged on it, and the real times are shown beside it.\n");
+                        "of cost;\nthe limit is judged on it, and the real times are shown beside it. A limit marked "
+                        "\"real\" is judged\non the real time: its baseline runs in a process of its own.\n");
             std::printf("%-44s %10s %10s %7s  %10s %10s %7s  %s\n", "comparison", "cpu prog", "cpu base", "ratio",
                         "real prog", "real base", "ratio", "limit");
             header = true;
@@ -106,12 +109,14 @@ bool Reporter::printSummary() const
         const double bc = median(baseline->second.cpu);
         const double pr = median(program->second.real);
         const double br = median(baseline->second.real);
+        const bool real = pair.measure == Measure::Real;
         const bool judged = pair.allowedRatio > 0;
-        const bool ok = !judged || pc <= pair.allowedRatio * bc;
+        const bool ok = !judged || (real ? pr <= pair.allowedRatio * br : pc <= pair.allowedRatio * bc);
         within = within && ok;
-        char limit[32] = "(shown)";
+        char limit[40] = "(shown)";
         if (judged)
-            std::snprintf(limit, sizeof limit, "%s %.1f", ok ? "within" : "OVER", pair.allowedRatio);
+            std::snprintf(limit, sizeof limit, "%.1f%s %s", pair.allowedRatio, real ? " real" : "",
+                          ok ? "within" : "OVER");
         std::printf("%-44s %10.2f %10.2f %7.3f  %10.2f %10.2f %7.3f  %s\n", pair.label.c_str(), pc, bc, pc / bc, pr, br,
                     pr / br, limit);
     }

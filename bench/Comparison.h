@@ -7,16 +7,20 @@
 #include <vector>
 
 // Pairs a benchmark of the program with the same work done by the engine or library alone (the sqlite3 C API,
-// libxlsxwriter), and prints, after the run, both times and their ratio against the allowed limit; and judges
-// benchmarks that have a limit of their own in milliseconds of CPU time.
+// libxlsxwriter, libmdb), and prints, after the run, both times and their ratio against the pair's limit; and
+// judges benchmarks that have a limit of their own in milliseconds of CPU time.
 namespace comparison {
 
 constexpr double kAllowedRatio = 1.3;
 
-// Declares that the benchmark registered as `program` is judged against the one registered as `baseline`: its CPU
-// time may be at most allowedRatio times the baseline's. A ratio of 0 shows the pair without judging it.
+// What a pair is judged on: the CPU time of this process, or the time on the clock, for a baseline that runs in
+// a process of its own (the sqlite3 shell) or work that waits on the disk.
+enum class Measure { Cpu, Real };
+
+// Declares that the benchmark registered as `program` is judged against the one registered as `baseline`: its time
+// may be at most allowedRatio times the baseline's. A ratio of 0 shows the pair without judging it.
 void addPair(const std::string &label, const std::string &program, const std::string &baseline,
-             double allowedRatio = kAllowedRatio);
+             double allowedRatio = kAllowedRatio, Measure measure = Measure::Cpu);
 
 // Declares that the benchmark registered as `program` may take at most maxCpuMs of CPU time per iteration.
 void addLimit(const std::string &label, const std::string &program, double maxCpuMs);

@@ -1,9 +1,11 @@
-// The document machinery: producing the materials receipt from the shipped template, and streaming the export of
-// every licence into a workbook against libxlsxwriter alone writing the same strings.
+// The document machinery: producing the materials receipt from the shipped template, from the acceptance
+// window's button and from the filler alone, and streaming the export of every licence into a workbook against
+// libxlsxwriter alone writing the same strings.
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -17,11 +19,14 @@
 #include "BenchClock.h"
 #include "Comparison.h"
 #include "SilentPrompter.h"
+#include "context/AppContext.h"
 #include "platform/DocumentConverter.h"
 #include "platform/Office.h"
+#include "platform/Shell.h"
 #include "platform/SpreadsheetWriter.h"
 #include "platform/TemplateDocument.h"
 #include "platform/ZipPackage.h"
+#include "procedure/AcceptanceWindow.h"
 
 namespace {
 
@@ -96,6 +101,68 @@ void materialsReceipt(benchmark::State &state)
     }
     if (!prompter.shown.isEmpty())
         state.SkipWithError(qPrintable(prompter.shown.first()));
+    state.counters["documents"] = office.shown;
+}
+
+// The acceptance window as a clerk fills it: every box, 来函, eleven material items with 17's text.
+AcceptanceForm receiptForm()
+{
+    AcceptanceForm f;
+    f.item = QStringLiteral("餐饮服务许可（新办）");
+    f.applicant = QStringLiteral("县城关镇东街红星饭店");
+    f.address = QStringLiteral("县城关镇东街18号");
+    f.unitPostcode = QStringLiteral("361000");
+    f.legalPerson = QStringLiteral("张建国");
+    f.legalPersonPosition = QStringLiteral("总经理");
+    f.legalPersonContact = QStringLiteral("13905921234");
+    f.legalPersonPostcode = QStringLiteral("361000");
+    f.legalPersonId = QStringLiteral("350203197805123314");
+    f.legalPersonAddress = QStringLiteral("县城关镇西街5号3单元");
+    f.receptionMode = ReceptionMode::Letter;
+    f.applicationDate = QDate(2026, 3, 2);
+    f.acceptanceDate = QDate(2026, 3, 2);
+    f.timeLimit = QDate(2026, 3, 20);
+    f.materials = materials::defaultSelection();
+    f.materials.setChecked(16, true);
+    f.materials.setChecked(17, true);
+    f.materials.otherText = QStringLiteral("卫生许可证复印件");
+    f.materialsPrefix = QStringLiteral("（2026）");
+    f.materialsSequence = QStringLiteral("188");
+    f.decisionPrefix = QStringLiteral("（2026）");
+    f.decisionSequence = QStringLiteral("18");
+    f.numberBox = QStringLiteral("（2026）第18号");
+    return f;
+}
+
+// From "生成并打印收材料清单" to the file handed to the word processor: reading the window, checking the
+// identity number, building the 38 texts, finding and filling the template, writing the private file.
+void materialsReceiptWindow(benchmark::State &state)
+{
+    QTemporaryDir dataDir;
+    QTemporaryDir cacheDir;
+    const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheDir.path()));
+    SilentPrompter prompter;
+    BenchClock clock;
+    DesktopShell shell;
+    CountingOffice office;
+    AppContext context(AppPaths{QCoreApplication::applicationDirPath(), dataDir.path()}, prompter, clock, shell,
+                       office);
+    {
+        AcceptanceWindow window(context);
+        window.showForm(receiptForm());
+        QPushButton *button = window.findChild<QPushButton *>(QStringLiteral("生成并打印收材料清单"));
+        for (auto _ : state)
+            button->click();
+    }
+    if (cacheHome.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", cacheHome);
+    if (!prompter.shown.isEmpty())
+        state.SkipWithError(qPrintable(prompter.shown.first()));
+    else if (office.shown != static_cast<int>(state.iterations()))
+        state.SkipWithError("not every click handed a document to the word processor");
     state.counters["documents"] = office.shown;
 }
 
@@ -232,6 +299,10 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->MinTime(2.0);
     comparison::addLimit("materials receipt from the template", "materials_receipt/program", 30.0);
+    benchmark::RegisterBenchmark("materials_receipt/window", materialsReceiptWindow)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    comparison::addLimit("materials receipt from the button", "materials_receipt/window", 30.0);
     benchmark::RegisterBenchmark("export_stream/program", streamProgram)->Unit(benchmark::kMillisecond)->Iterations(1);
     benchmark::RegisterBenchmark("export_stream/libxlsxwriter", streamLibxlsxwriter)
             ->Unit(benchmark::kMillisecond)

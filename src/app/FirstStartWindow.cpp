@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "context/AppContext.h"
+#include "context/Startup.h"
+#include "legacy/LegacyImportFlow.h"
 #include "platform/Prompter.h"
 #include "store/BasicInfo.h"
 
@@ -65,6 +67,11 @@ FirstStartWindow::FirstStartWindow(AppContext &context, QWidget *parent)
     layout->addWidget(user);
 
     auto *buttons = new QHBoxLayout;
+    m_import = new QPushButton(QStringLiteral("从旧版数据库导入…"), this);
+    m_import->setObjectName(QStringLiteral("从旧版数据库导入…"));
+    m_import->setToolTip(
+            QStringLiteral("本局以前用旧版程序登记过许可证时，可以直接导入它的数据库（cy.mdb）和设置文件"));
+    buttons->addWidget(m_import);
     buttons->addStretch();
     m_save = new QPushButton(QStringLiteral("保存"), this);
     m_save->setObjectName(QStringLiteral("保存"));
@@ -77,6 +84,22 @@ FirstStartWindow::FirstStartWindow(AppContext &context, QWidget *parent)
 
     connect(m_save, &QPushButton::clicked, this, &FirstStartWindow::save);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_import, &QPushButton::clicked, this, &FirstStartWindow::importLegacyData);
+}
+
+void FirstStartWindow::importLegacyData()
+{
+    LegacyImportFlow flow(m_context.prompter, m_context.clock, m_context.paths.dataDir, &m_context.database);
+    if (!flow.run(this))
+        return;
+    // An old database without operators still needs the first one typed in here.
+    if (needsFirstOperator(m_context)) {
+        m_context.prompter.inform(QStringLiteral("导入的数据中没有操作员，请设置第一位操作员。"), Prompter::tipTitle(),
+                                  this);
+        m_operator->setFocus();
+        return;
+    }
+    accept();
 }
 
 bool FirstStartWindow::refuse(const QString &text, QLineEdit *box)

@@ -24,6 +24,8 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
 
     void save();
+    // "从旧版数据库导入…": the office's old database instead of typing its identity and first operator.
+    void importLegacyData();
 
 private:
     bool refuse(const QString &text, QLineEdit *box);
@@ -37,4 +39,5 @@ private:
     QLineEdit *m_repeat;
     QPushButton *m_save;
     QPushButton *m_cancel;
+    QPushButton *m_import;
 };

@@ -17,17 +17,24 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "admin/BackupWindow.h"
+#include "admin/BasicInfoWindow.h"
+#include "admin/DataInitialisation.h"
 #include "app/AboutWindow.h"
 #include "app/FirstStartWindow.h"
 #include "app/LoginWindow.h"
 #include "app/WelcomePicture.h"
 #include "context/AppContext.h"
 #include "context/Startup.h"
+#include "legacy/LegacyImportFlow.h"
 #include "platform/Clock.h"
 #include "platform/Grid.h"
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
 #include "printing/PrintSchemes.h"
+#include "procedure/AcceptanceWindow.h"
+#include "procedure/ApprovalWindow.h"
+#include "procedure/ArchiveCatalogue.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
 #include "store/Schema.h"
@@ -129,6 +136,7 @@ void MainWindow::buildMenus()
     data->addSeparator();
     addCommand(data, QStringLiteral("数据备份恢复与压缩"), MainCommand::BackupRestore);
     addCommand(data, QStringLiteral("数据库完整性检查"), MainCommand::IntegrityCheck);
+    addCommand(data, QStringLiteral("导入旧版数据…"), MainCommand::ImportLegacy);
     data->addSeparator();
     addCommand(data, QStringLiteral("数据统计与综合查询"), MainCommand::Statistics);
     addCommand(data, QStringLiteral("即将过期检测"), MainCommand::ExpiryCheck);
@@ -210,8 +218,20 @@ void MainWindow::connectCommands()
         return std::bind_front(&MainWindow::editorCommand, this, command);
     };
     const std::map<MainCommand, std::function<void()>> work = {
+            {MainCommand::BasicInfo, std::bind_front(openBasicInfo, std::ref(m_context), this)},
+            {MainCommand::DataInitialisation,
+             [this] {
+                 initialiseData(m_context, this, m_register->refresher(), action(MainCommand::DataInitialisation));
+             }},
+            {MainCommand::BackupRestore, std::bind_front(openBackupWindow, std::ref(m_context), this)},
             {MainCommand::PrintSettings, std::bind_front(openPrintSettings, std::ref(m_context), this)},
             {MainCommand::Exit, std::bind_front(&QWidget::close, this)},
+            {MainCommand::Acceptance, std::bind_front(openAcceptance, std::ref(m_context), this)},
+            {MainCommand::Approval, std::bind_front(openApproval, std::ref(m_context), this)},
+            {MainCommand::ArchiveCatalogue,
+             [this] {
+                 archiveCatalogue::produceForSelectedRow(m_context, *m_grid, welcomeVisible(), this);
+             }},
             {MainCommand::IssueNew, editor(EditorCommand::IssueNew)},
             {MainCommand::Reprint, editor(EditorCommand::Reprint)},
             {MainCommand::Renew, editor(EditorCommand::Renew)},
@@ -220,6 +240,7 @@ void MainWindow::connectCommands()
             {MainCommand::Reissue, editor(EditorCommand::Reissue)},
             {MainCommand::Modify, editor(EditorCommand::Modify)},
             {MainCommand::DataQuery, std::bind_front(&MainWindow::toggleDisplayState, this)},
+            {MainCommand::ImportLegacy, std::bind_front(&MainWindow::importLegacyData, this)},
             {MainCommand::Manual, std::bind_front(&MainWindow::showHelp, this)},
             {MainCommand::About, std::bind_front(&MainWindow::showAbout, this)},
             {MainCommand::IntegrityCheck, std::bind_front(&MainWindow::checkIntegrity, this)},
@@ -427,6 +448,21 @@ void MainWindow::loadSettings()
 void MainWindow::editorCommand(EditorCommand command)
 {
     runEditorCommand(m_context, *m_register, this, command, welcomeVisible());
+}
+
+void MainWindow::importLegacyData()
+{
+    LegacyImportFlow flow(m_context.prompter, m_context.clock, m_context.paths.dataDir, &m_context.database);
+    flow.setClosingNote(QStringLiteral("程序将重新启动，以使用导入的数据。"));
+    if (!flow.run(this))
+        return;
+    // The logged-in operator and everything read at start-up belong to the replaced data, and the imported
+    // settings must not be overwritten by this session's print scheme at exit. The data folder is let go first, so
+    // that the new copy takes it at once instead of waiting for this one to end.
+    m_settingsLoaded = false;
+    m_folderLock.reset();
+    m_context.shell.restartProgram();
+    close();
 }
 
 void MainWindow::showHelp()

@@ -44,6 +44,7 @@ enum class MainCommand {
     ExportAll,          // 导出全部数据
     BackupRestore,      // 数据备份恢复与压缩
     IntegrityCheck,     // 数据库完整性检查
+    ImportLegacy,       // 导入旧版数据…
     Statistics,         // 数据统计与综合查询
     ExpiryCheck,        // 即将过期检测
     History,            // 历史操作查询
@@ -112,6 +113,7 @@ private:
     QAction *addCommand(QMenu *menu, const QString &text, MainCommand command);
     void connectCommands();
     void editorCommand(EditorCommand command);
+    void importLegacyData();
     void showHelp();
     void showAbout();
     void checkIntegrity();

@@ -1,15 +1,40 @@
+#include <clocale>
+#include <string_view>
+
 #include <QApplication>
+#include <QTextStream>
 
 #include "app/MainWindow.h"
 #include "app/ProgramSetup.h"
 #include "context/AppContext.h"
+#include "legacy/ImportCommand.h"
 #include "platform/Clock.h"
 #include "platform/Office.h"
 #include "platform/QtPrompter.h"
 #include "platform/Shell.h"
 
+namespace {
+
+// veskaro --import <file.mdb> [--ini <cyfw.ini>]: no window, so no display is needed.
+int importCommand(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("veskaro"));
+    std::setlocale(LC_NUMERIC, "C");
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    SystemClock clock;
+    return runImportCommand(QCoreApplication::arguments(), AppPaths::standard().dataDir, clock, out, err);
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--import")
+            return importCommand(argc, argv);
+    }
     prepareProgramEnvironment();
     QApplication app(argc, argv);
     setUpProgram(app);

@@ -128,3 +128,11 @@ QList<int> Grid::selectedDataRows() const
     std::sort(rows.begin(), rows.end());
     return rows;
 }
+
+int Grid::selectedDataRow() const
+{
+    const QList<int> selected = selectedDataRows();
+    if (selected.isEmpty())
+        return 0;
+    return selected.contains(currentDataRow()) ? currentDataRow() : selected.first();
+}

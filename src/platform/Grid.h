@@ -35,6 +35,9 @@ public:
     void setCurrentDataRow(int row);
     // The selected data rows (1-based), in order.
     QList<int> selectedDataRows() const;
+    // The row a command on "the selected row" acts on: the current row when it is selected, else the first
+    // selected row; 0 when no row is selected.
+    int selectedDataRow() const;
 
 signals:
     // Double click on a data row (1-based).

@@ -129,3 +129,31 @@ bool Ini::remove(const QString &section, const QString &key)
         return true;
     return save(m_path, ini, &m_lastError);
 }
+
+QStringList Ini::sections() const
+{
+    CSimpleIniA ini;
+    QStringList names;
+    if (loadInto(m_path, ini) == Loaded::Missing)
+        return names;
+    CSimpleIniA::TNamesDepend list;
+    ini.GetAllSections(list);
+    list.sort(CSimpleIniA::Entry::LoadOrder());
+    for (const auto &entry : list)
+        names << QString::fromUtf8(entry.pItem);
+    return names;
+}
+
+QStringList Ini::keys(const QString &section) const
+{
+    CSimpleIniA ini;
+    QStringList names;
+    if (loadInto(m_path, ini) == Loaded::Missing)
+        return names;
+    CSimpleIniA::TNamesDepend list;
+    ini.GetAllKeys(section.toUtf8().constData(), list);
+    list.sort(CSimpleIniA::Entry::LoadOrder());
+    for (const auto &entry : list)
+        names << QString::fromUtf8(entry.pItem);
+    return names;
+}

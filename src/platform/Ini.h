@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A profile (INI) file kept in GBK, as the office's Windows program kept it. Every call reads the file
 // afresh and every write replaces it atomically, so the file is the single truth between calls.
@@ -25,6 +26,10 @@ public:
     QString readProblem() const;
     // Why the last write or removal failed.
     const QString &lastError() const { return m_lastError; }
+
+    // The sections of the file, and the keys of one section, in the order the file holds them.
+    QStringList sections() const;
+    QStringList keys(const QString &section) const;
 
 private:
     QString m_path;

@@ -1,12 +1,132 @@
 #include "store/Acceptance.h"
 
 #include "store/Recordset.h"
+#include "store/Transaction.h"
+
+namespace {
+
+const QStringList kColumns
+        = {QStringLiteral("受理编号"),     QStringLiteral("申请项目"),   QStringLiteral("申请人"),
+           QStringLiteral("地址"),         QStringLiteral("单位邮编"),   QStringLiteral("法定人"),
+           QStringLiteral("法定人职务"),   QStringLiteral("法定人联系"), QStringLiteral("法定人邮编"),
+           QStringLiteral("法定人身份证"), QStringLiteral("法定人住址"), QStringLiteral("委托代理人"),
+           QStringLiteral("委托人联系"),   QStringLiteral("接受方式"),   QStringLiteral("申请日期"),
+           QStringLiteral("受理时限"),     QStringLiteral("受理日期"),   QStringLiteral("材料编号"),
+           QStringLiteral("材料项目号"),   QStringLiteral("办结标志")};
+
+const QString kOpen = QStringLiteral("未办结");
+
+AcceptanceRecord recordOf(Recordset &rs)
+{
+    const auto text = [&rs](const char *column) {
+        return rs.readText(QString::fromUtf8(column));
+    };
+    const auto date = [&rs](const char *column) {
+        return rs.readDateTime(QString::fromUtf8(column)).date();
+    };
+    return {text("受理编号"),   text("申请项目"),   text("申请人"),     text("地址"),       text("单位邮编"),
+            text("法定人"),     text("法定人职务"), text("法定人联系"), text("法定人邮编"), text("法定人身份证"),
+            text("法定人住址"), text("委托代理人"), text("委托人联系"), text("接受方式"),   date("申请日期"),
+            date("受理时限"),   date("受理日期"),   text("材料编号"),   text("材料项目号"), text("办结标志")};
+}
+
+QString likeContains(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QStringLiteral("%") + escaped + QStringLiteral("%");
+}
+
+} // namespace
+
+QVariantList AcceptanceRecord::values() const
+{
+    return {number,
+            item,
+            applicant,
+            address,
+            unitPostcode,
+            legalPerson,
+            legalPersonPosition,
+            legalPersonContact,
+            legalPersonPostcode,
+            legalPersonId,
+            legalPersonAddress,
+            agent,
+            agentContact,
+            receptionMode,
+            applicationDate,
+            timeLimit,
+            acceptanceDate,
+            materialsNumber,
+            materials,
+            finishedFlag};
+}
+
+bool acceptanceExists(LicenceDatabase &database, const QString &number)
+{
+    Recordset rs(database);
+    rs.openQuery(QStringLiteral("select 受理编号 from 受理信息 where 受理编号=?"), {number});
+    return !rs.atEnd();
+}
+
+std::optional<AcceptanceRecord> loadAcceptance(LicenceDatabase &database, const QString &number)
+{
+    std::optional<AcceptanceRecord> record;
+    Recordset rs(database);
+    rs.openQuery(QStringLiteral("select * from 受理信息 where 受理编号=?"), {number});
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+        record = recordOf(rs);
+    return record;
+}
+
+StoreResult saveAcceptance(LicenceDatabase &database, const AcceptanceRecord &record, AcceptanceWrite write)
+{
+    QString sql;
+    AcceptanceRecord open = record;
+    open.finishedFlag = kOpen;
+    QVariantList values = open.values();
+    switch (write) {
+    case AcceptanceWrite::Insert:
+        sql = QStringLiteral("insert into 受理信息(%1) values (%2)")
+                      .arg(kColumns.join(QLatin1Char(',')),
+                           QStringList(kColumns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+        break;
+    case AcceptanceWrite::Update:
+        sql = QStringLiteral("update 受理信息 set %1=? where 受理编号=?").arg(kColumns.join(QStringLiteral("=?,")));
+        values << record.number;
+        break;
+    }
+    Transaction transaction(database);
+    if (!transaction.begun())
+        return transaction.begun();
+    if (const StoreResult written = database.write(sql, values); !written)
+        return written;
+    return transaction.commit();
+}
+
+QList<ApplicantEntry> queryApplicants(LicenceDatabase &database, const QString &text)
+{
+    QList<ApplicantEntry> entries;
+    Recordset rs(database);
+    rs.openQuery(QStringLiteral("select 受理编号,申请日期,申请人 from 受理信息 where 申请人 like ? escape '\\' "
+                                "order by rowid"),
+                 {likeContains(text)});
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+        entries << ApplicantEntry{rs.readText(QStringLiteral("受理编号")),
+                                  rs.readDateTime(QStringLiteral("申请日期")).date(),
+                                  rs.readText(QStringLiteral("申请人"))};
+    }
+    return entries;
+}
 
 QStringList loadOpenAcceptanceNumbers(LicenceDatabase &database)
 {
     QStringList numbers;
     Recordset rs(database);
-    rs.openQuery(QStringLiteral("select 受理编号 from 受理信息 where 办结标志=?"), {QStringLiteral("未办结")});
+    rs.openQuery(QStringLiteral("select 受理编号 from 受理信息 where 办结标志=?"), {kOpen});
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
         numbers << rs.readText(QStringLiteral("受理编号"));
     return numbers;

@@ -29,6 +29,37 @@ std::optional<LicenceTerms> readLicenceTerms(LicenceDatabase &database)
     return terms;
 }
 
+namespace {
+
+StoreResult replaceRow(LicenceDatabase &database, const QString &table, const QString &insert,
+                       const QVariantList &values)
+{
+    Transaction transaction(database);
+    if (!transaction.begun())
+        return transaction.begun();
+    if (StoreResult r = database.write(QStringLiteral("delete from [%1]").arg(table)); !r)
+        return r;
+    if (StoreResult r = database.write(insert, values); !r)
+        return r;
+    return transaction.commit();
+}
+
+} // namespace
+
+StoreResult replaceBasicInfo(LicenceDatabase &database, const BasicInfo &info)
+{
+    return replaceRow(database, QStringLiteral("基础信息"),
+                      QStringLiteral("insert into [基础信息](地区简称,行政区域代码,发证机关) values (?,?,?)"),
+                      {info.regionAbbreviation, info.regionCode, info.issuingAuthority});
+}
+
+StoreResult replaceLicenceTerms(LicenceDatabase &database, const LicenceTerms &terms)
+{
+    return replaceRow(database, QStringLiteral("期限"),
+                      QStringLiteral("insert into [期限](许可证有效期,年审日期,到期提醒) values (?,?,?)"),
+                      {terms.validityYears, terms.annualReviewDate, terms.reminderMonths});
+}
+
 StoreResult setUpOffice(LicenceDatabase &database, const BasicInfo &info, const QString &operatorName,
                         const QString &password)
 {

@@ -27,6 +27,10 @@ struct LicenceTerms
 std::optional<BasicInfo> readBasicInfo(LicenceDatabase &database);
 std::optional<LicenceTerms> readLicenceTerms(LicenceDatabase &database);
 
+// The one row of each table replaced by a new one, together: a value the engine refuses keeps the old row.
+StoreResult replaceBasicInfo(LicenceDatabase &database, const BasicInfo &info);
+StoreResult replaceLicenceTerms(LicenceDatabase &database, const LicenceTerms &terms);
+
 // A first start: the office's identity replaces whatever 基础信息 held, and the first operator is added, together
 // or not at all.
 StoreResult setUpOffice(LicenceDatabase &database, const BasicInfo &info, const QString &operatorName,

@@ -1,7 +1,9 @@
 #include "store/Lookups.h"
 
+#include "store/Blanks.h"
 #include "store/LicenceDatabase.h"
 #include "store/Recordset.h"
+#include "store/Transaction.h"
 
 namespace {
 
@@ -51,4 +53,101 @@ QStringList lookupEntries(LicenceDatabase &database, Lookup lookup)
     }
     }
     return {};
+}
+
+namespace {
+
+struct ListPlace
+{
+    QString table;
+    QString column;
+    QString otherColumn; // the column of the other list in 餐饮类别
+};
+
+ListPlace placeOf(LookupList list)
+{
+    switch (list) {
+    case LookupList::Persons:
+        return {QStringLiteral("负责人"), QStringLiteral("负责人"), {}};
+    case LookupList::Categories:
+        return {QStringLiteral("餐饮类别"), QStringLiteral("类别"), QStringLiteral("备注")};
+    case LookupList::CategoryNotes:
+        return {QStringLiteral("餐饮类别"), QStringLiteral("备注"), QStringLiteral("类别")};
+    case LookupList::IssueKinds:
+        return {QStringLiteral("发证类别"), QStringLiteral("发证类别"), {}};
+    case LookupList::Natures:
+        return {QStringLiteral("单位性质"), QStringLiteral("单位性质"), {}};
+    case LookupList::Regions:
+        return {QStringLiteral("所属区域"), QStringLiteral("所属区域"), {}};
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList lookupListValues(LicenceDatabase &database, LookupList list)
+{
+    const ListPlace place = placeOf(list);
+    QString sql;
+    bool skipBlank = false;
+    switch (list) {
+    case LookupList::Categories:
+        sql = QStringLiteral("select DISTINCT 类别 from 餐饮类别");
+        skipBlank = true;
+        break;
+    case LookupList::CategoryNotes:
+        sql = QStringLiteral("select DISTINCT 备注 from 餐饮类别 order by 备注 desc");
+        skipBlank = true;
+        break;
+    case LookupList::Persons:
+    case LookupList::IssueKinds:
+    case LookupList::Natures:
+    case LookupList::Regions:
+        sql = QStringLiteral("select %1 from %2").arg(place.column, place.table);
+        break;
+    }
+    QStringList values;
+    Recordset rs(database);
+    rs.openQuery(sql);
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+        const QString value = rs.readText(place.column);
+        if (!skipBlank || !blanks::isBlank(value))
+            values << value;
+    }
+    return values;
+}
+
+StoreResult addLookupValue(LicenceDatabase &database, LookupList list, const QString &value)
+{
+    const ListPlace place = placeOf(list);
+    return database.write(QStringLiteral("insert into %1(%2) values (?)").arg(place.table, place.column), {value});
+}
+
+StoreResult changeLookupValue(LicenceDatabase &database, LookupList list, const QString &oldValue,
+                              const QString &newValue)
+{
+    const ListPlace place = placeOf(list);
+    return database.write(QStringLiteral("update %1 set %2=? where %2=?").arg(place.table, place.column),
+                          {newValue, oldValue});
+}
+
+StoreResult deleteLookupValue(LicenceDatabase &database, LookupList list, const QString &value)
+{
+    const ListPlace place = placeOf(list);
+    if (place.otherColumn.isEmpty())
+        return database.write(QStringLiteral("delete from %1 where %2=?").arg(place.table, place.column), {value});
+    // A row of 餐饮类别 is meant to carry one of the two lists; one that carries both loses only this list's value.
+    Transaction transaction(database);
+    if (!transaction.begun())
+        return transaction.begun();
+    if (StoreResult r = database.write(QStringLiteral("update %1 set %2=NULL where %2=? and trim(coalesce(%3,''))<>''")
+                                               .arg(place.table, place.column, place.otherColumn),
+                                       {value});
+        !r)
+        return r;
+    if (StoreResult r
+        = database.write(QStringLiteral("delete from %1 where %2=?").arg(place.table, place.column), {value});
+        !r)
+        return r;
+    return transaction.commit();
 }

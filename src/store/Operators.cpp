@@ -1,8 +1,11 @@
 #include "store/Operators.h"
 
+#include <algorithm>
+
 #include <QCryptographicHash>
 
 #include "platform/Gbk.h"
+#include "store/Blanks.h"
 #include "store/LicenceDatabase.h"
 #include "store/Recordset.h"
 
@@ -27,6 +30,42 @@ QStringList operatorNames(LicenceDatabase &database)
     return names;
 }
 
+QStringList operatorNamesByName(LicenceDatabase &database)
+{
+    QStringList names;
+    Recordset rs(database);
+    rs.openQuery(QStringLiteral("select * from 用户表 order by 操作员"));
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+        names << rs.readText(QStringLiteral("操作员"));
+    return names;
+}
+
+QString operatorKey(const QString &name)
+{
+    return blanks::removed(name).toCaseFolded();
+}
+
+bool operatorNameTaken(LicenceDatabase &database, const QString &name)
+{
+    const QString key = operatorKey(name);
+    const QStringList names = operatorNames(database);
+    return std::any_of(names.cbegin(), names.cend(), [&key](const QString &n) { return operatorKey(n) == key; });
+}
+
+StoreResult deleteOperator(LicenceDatabase &database, const QString &name)
+{
+    // The count is part of the statement, so that no second delete can take the last operator either.
+    if (StoreResult r = database.write(
+                QStringLiteral("delete from 用户表 where 操作员=? and (select count(*) from 用户表)>1"), {name});
+        !r)
+        return r;
+    Recordset rs(database);
+    rs.openQuery(QStringLiteral("select count(*) as n from 用户表 where 操作员=?"), {name});
+    if (rs.readInteger(QStringLiteral("n")) > 0)
+        return StoreResult::failure(QStringLiteral("这是最后一位操作员，不能删除"));
+    return StoreResult::success();
+}
+
 int operatorCount(LicenceDatabase &database)
 {
     Recordset rs(database);
@@ -36,10 +75,17 @@ int operatorCount(LicenceDatabase &database)
 
 std::optional<OperatorRow> findOperator(LicenceDatabase &database, const QString &name)
 {
-    std::optional<OperatorRow> row;
+    std::optional<OperatorRow> exact;
+    std::optional<OperatorRow> same;
+    const QString key = operatorKey(name);
     Recordset rs(database);
-    rs.openQuery(QStringLiteral("select * from 用户表 where 操作员=?"), {name});
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
-        row = OperatorRow{rs.readText(QStringLiteral("操作员")), rs.readText(QStringLiteral("登录密码"))};
-    return row;
+    rs.openQuery(QStringLiteral("select * from 用户表"));
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+        OperatorRow row{rs.readText(QStringLiteral("操作员")), rs.readText(QStringLiteral("登录密码"))};
+        if (row.name == name)
+            exact = row;
+        else if (operatorKey(row.name) == key)
+            same = row;
+    }
+    return exact ? exact : same;
 }

@@ -88,7 +88,7 @@ TEST_F(MainWindowTest, MenusAndToolbarCarryTheirTexts)
                            QStringLiteral("注销")}),
               popupItems);
     // Windows that arrive with later work are listed but not offered yet.
-    EXPECT_FALSE(w->action(QStringLiteral("受理登记"))->isEnabled());
+    EXPECT_FALSE(w->action(QStringLiteral("受理登记汇总"))->isEnabled());
     EXPECT_FALSE(w->action(QStringLiteral("历史操作查询"))->isEnabled());
     EXPECT_FALSE(w->toolButton(3)->isEnabled());
     EXPECT_FALSE(w->toolButton(4)->isEnabled());

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "OfficeReading.h"
 #include "platform/DocxFiller.h"
 #include "platform/WorkbookTemplate.h"
+#include "support/OfficeReading.h"
 #include "support/QtPrinters.h"
 
 namespace {

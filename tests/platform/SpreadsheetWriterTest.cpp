@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "OfficeReading.h"
 #include "platform/SpreadsheetWriter.h"
+#include "support/OfficeReading.h"
 #include "support/QtPrinters.h"
 
 namespace {

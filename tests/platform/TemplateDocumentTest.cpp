@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "OfficeReading.h"
 #include "platform/DocumentConverter.h"
 #include "platform/DocxFiller.h"
 #include "platform/TemplateDocument.h"
 #include "platform/WorkbookTemplate.h"
 #include "platform/ZipPackage.h"
+#include "support/OfficeReading.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestDoubles.h"

@@ -1,4 +1,4 @@
-#include "OfficeReading.h"
+#include "support/OfficeReading.h"
 
 #include <QDir>
 #include <QFile>

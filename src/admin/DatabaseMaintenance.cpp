@@ -1,0 +1,175 @@
+#include "admin/DatabaseMaintenance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include "context/AppContext.h"
+#include "platform/Clock.h"
+#include "store/SaveFailure.h"
+#include "store/Transaction.h"
+
+namespace {
+
+qint64 fileSize(const QString &path)
+{
+    return QFileInfo(path).size();
+}
+
+// The same file under two names (a link, or the path written another way) is the live database too.
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat sa
+    {
+    };
+    struct stat sb
+    {
+    };
+    if (::stat(QFile::encodeName(a).constData(), &sa) != 0 || ::stat(QFile::encodeName(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+} // namespace
+
+SpaceCheck spaceFor(const QString &folder, qint64 fileSize)
+{
+    SpaceCheck check;
+    check.needed = 2 * fileSize;
+    check.available = freeSpace(folder);
+    check.enough = enoughSpace(check.available, fileSize);
+    return check;
+}
+
+QString spaceShortage(const QString &folder, const SpaceCheck &space)
+{
+    return QStringLiteral("“%1”所在的磁盘只剩%2，至少需要%3（数据库文件大小的两倍）。请先腾出磁盘空间。")
+            .arg(QDir::toNativeSeparators(folder), sizeText(space.available), sizeText(space.needed));
+}
+
+FileResult backUpOfficeDatabase(AppContext &context, const Progress &progress)
+{
+    return backupDatabase(context.paths.databaseFile(), context.paths.backupDir(), context.clock.now(), progress);
+}
+
+RestoreOutcome restoreDatabase(AppContext &context, const QString &chosen, const Progress &progress,
+                               const RenameFile &rename)
+{
+    RestoreOutcome outcome;
+    const QString live = context.paths.databaseFile();
+    if (sameFile(chosen, live)) {
+        outcome.result = RestoreOutcome::Result::SameFile;
+        return outcome;
+    }
+    outcome.kind = inspectDatabaseFile(chosen);
+    if (outcome.kind != DatabaseFileKind::Ours) {
+        outcome.result = RestoreOutcome::Result::NotOurs;
+        return outcome;
+    }
+    const SpaceCheck space = spaceFor(QFileInfo(live).absolutePath(), std::max(fileSize(chosen), fileSize(live)));
+    if (!space.enough) {
+        outcome.result = RestoreOutcome::Result::NoSpace;
+        outcome.error = spaceShortage(QFileInfo(live).absolutePath(), space);
+        return outcome;
+    }
+    const FileResult safety = backUpOfficeDatabase(context, progress);
+    if (!safety) {
+        outcome.error = QStringLiteral("恢复前没能备份现有的数据库：") + safety.error;
+        return outcome;
+    }
+    outcome.safetyCopy = safety.path;
+    const FileResult copy = copyBeside(chosen, live, progress);
+    if (!copy) {
+        outcome.error = copy.error;
+        return outcome;
+    }
+    // What goes in is what was checked: the copy, not the chosen file, which may have changed meanwhile.
+    if (fileSize(copy.path) != fileSize(chosen) || inspectDatabaseFile(copy.path) != DatabaseFileKind::Ours) {
+        QFile::remove(copy.path);
+        outcome.error = QStringLiteral("复制的文件没有通过检查");
+        return outcome;
+    }
+    const ReplaceResult replaced = replaceDatabaseFile(copy.path, live, &context.database, rename);
+    if (!replaced.replaced) {
+        QFile::remove(copy.path);
+        outcome.error = replaced.error;
+        return outcome;
+    }
+    // In place; a connection that cannot open it again only matters until the restart.
+    outcome.result = RestoreOutcome::Result::Restored;
+    outcome.error = replaced.error;
+    return outcome;
+}
+
+CompactionOutcome compactDatabase(AppContext &context, const Progress &progress, const RenameFile &rename)
+{
+    CompactionOutcome outcome;
+    const QString live = context.paths.databaseFile();
+    outcome.sizeBefore = fileSize(live);
+    const QString folder = QFileInfo(live).absolutePath();
+    const SpaceCheck space = spaceFor(folder, outcome.sizeBefore);
+    if (!space.enough) {
+        outcome.noSpace = true;
+        outcome.result = 2;
+        outcome.error = spaceShortage(folder, space);
+        return outcome;
+    }
+    const FileResult copy = compactedCopy(live, progress);
+    if (!copy) {
+        outcome.result = 2;
+        outcome.engineError = copy.error;
+        return outcome;
+    }
+    const ReplaceResult replaced = replaceDatabaseFile(copy.path, live, &context.database, rename);
+    if (!replaced.replaced) {
+        QFile::remove(copy.path);
+        outcome.result = 3;
+        outcome.error = replaced.error;
+        return outcome;
+    }
+    outcome.result = 0;
+    outcome.error = replaced.error;
+    outcome.sizeAfter = fileSize(live);
+    return outcome;
+}
+
+InitialisationOutcome clearRegisterData(AppContext &context, const Progress &progress)
+{
+    InitialisationOutcome outcome;
+    const QString live = context.paths.databaseFile();
+    const SpaceCheck space = spaceFor(context.paths.backupDir(), fileSize(live));
+    if (!space.enough) {
+        outcome.result = InitialisationOutcome::Result::NoSpace;
+        outcome.error = spaceShortage(context.paths.backupDir(), space);
+        return outcome;
+    }
+    const FileResult backup = backUpOfficeDatabase(context, progress);
+    if (!backup) {
+        outcome.result = InitialisationOutcome::Result::BackupFailed;
+        outcome.error = backup.error;
+        return outcome;
+    }
+    outcome.backup = backup.path;
+
+    outcome.result = InitialisationOutcome::Result::DeleteFailed;
+    LicenceDatabase &database = context.database;
+    Transaction transaction(database);
+    if (!transaction.begun()) {
+        outcome.error = saveFailureReason(database);
+        return outcome;
+    }
+    for (const char *table : {"发证数据", "变更备份", "延续备份", "注销存档", "受理信息", "历史记录"}) {
+        if (!database.write(QStringLiteral("DELETE from ") + QString::fromUtf8(table))) {
+            outcome.error = saveFailureReason(database);
+            return outcome;
+        }
+    }
+    if (!transaction.commit()) {
+        outcome.error = saveFailureReason(database);
+        return outcome;
+    }
+    outcome.result = InitialisationOutcome::Result::Cleared;
+    return outcome;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+struct ImportOutcome;
+struct SettingsPlan;
+
+// What the office reads about an import: the summary shown before it decides, and the report file kept in the data
+// folder (GB18030, CR LF, so that the old program's machines and editors read it too).
+
+// "导入报告-20260305-093000.txt"
+QString importReportName(const QDateTime &now);
+
+QString importSummary(const ImportOutcome &outcome, const SettingsPlan &settings, const QString &reportPath);
+
+QByteArray importReportBytes(const ImportOutcome &outcome, const SettingsPlan &settings, const QDateTime &now);
+
+// Writes the report into the data folder; returns its path, or an empty text when it cannot be written.
+QString writeImportReport(const ImportOutcome &outcome, const SettingsPlan &settings, const QString &dataDir,
+                          const QDateTime &now, QString *error = nullptr);

@@ -1,0 +1,108 @@
+#include "legacy/SettingsImport.h"
+
+#include <cstdio>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "platform/Ini.h"
+
+namespace {
+
+bool taken(const QString &section, const QString &key)
+{
+    if (section == QStringLiteral("打印方案"))
+        return key == QStringLiteral("已保存方案");
+    return section == QStringLiteral("受理管理") || section == QStringLiteral("审批管理")
+           || section == QStringLiteral("复议诉讼") || section == QStringLiteral("其他管理");
+}
+
+} // namespace
+
+bool planSettingsImport(const QString &oldFile, const QString &ourFile, SettingsPlan &plan, QString *error)
+{
+    plan = SettingsPlan();
+    QFile file(oldFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("无法读取设置文件“%1”。").arg(QDir::toNativeSeparators(oldFile));
+        return false;
+    }
+    file.close();
+    const Ini old(oldFile);
+    const Ini ours(ourFile);
+    // Ours is written back whole; from a file that was not read whole, what was not understood would be lost.
+    if (const QString problem = ours.readProblem(); !problem.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("本程序的设置文件“%1”不能完整读取（%2），导入不会改写它。请先检查这个文件。")
+                             .arg(QDir::toNativeSeparators(ourFile), problem);
+        return false;
+    }
+    plan.source = oldFile;
+    for (const QString &section : old.sections()) {
+        for (const QString &key : old.keys(section)) {
+            const QString theirs = old.read(section, key);
+            // An empty value is what the old program meant by a missing key.
+            if (theirs.isEmpty())
+                continue;
+            const QString mine = ours.read(section, key);
+            if (mine == theirs) {
+                ++plan.unchanged;
+                continue;
+            }
+            SettingChange change{section, key, mine, theirs, SettingChange::Action::Added};
+            if (!mine.isEmpty())
+                change.action
+                        = taken(section, key) ? SettingChange::Action::Overwritten : SettingChange::Action::KeptOurs;
+            plan.changes << change;
+        }
+    }
+    return true;
+}
+
+bool applySettingsPlan(const SettingsPlan &plan, const QString &ourFile, QString *error)
+{
+    const auto failed = [&](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    QString copy;
+    {
+        QTemporaryFile reserve(ourFile + QStringLiteral(".XXXXXX"));
+        if (!reserve.open())
+            return failed(QStringLiteral("无法在设置文件旁建立临时文件。"));
+        copy = reserve.fileName();
+    }
+    if (QFileInfo::exists(ourFile) && !QFile::copy(ourFile, copy))
+        return failed(QStringLiteral("无法复制设置文件“%1”。").arg(QDir::toNativeSeparators(ourFile)));
+    Ini target(copy);
+    for (const SettingChange &change : plan.changes) {
+        if (change.action == SettingChange::Action::KeptOurs)
+            continue;
+        if (!target.write(change.section, change.key, change.theirs)) {
+            QFile::remove(copy);
+            return failed(QStringLiteral("无法写入设置文件：%1").arg(target.lastError()));
+        }
+    }
+    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(ourFile).constData()) != 0) {
+        QFile::remove(copy);
+        return failed(QStringLiteral("无法替换设置文件“%1”。").arg(QDir::toNativeSeparators(ourFile)));
+    }
+    return true;
+}
+
+QString findOldSettingsFile(const QString &oldDatabase)
+{
+    const QDir folder = QFileInfo(oldDatabase).absoluteDir();
+    for (const QString &dir : {folder.absolutePath(), QDir::cleanPath(folder.absoluteFilePath(QStringLiteral("..")))}) {
+        // Copied from Windows, the name may come in any case; name filters ignore it.
+        const QStringList found = QDir(dir).entryList({QStringLiteral("cyfw.ini")}, QDir::Files, QDir::Name);
+        if (!found.isEmpty())
+            return QDir(dir).absoluteFilePath(found.first());
+    }
+    return {};
+}
