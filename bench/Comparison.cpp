@@ -96,12 +96,12 @@ bool Reporter::printSummary() const
             std::printf("\nMedians of the repetitions, in ms. On a shared machine the CPU time is the steadier measure "
                         "of cost;\nthe limit is judged on it, and the real times are shown beside it. A limit marked "
                         "\"real\" is judged\non the real time: its baseline runs in a process of its own.\n");
-            std::printf("%-36s %10s %10s %7s  %10s %10s %7s  %s\n", "comparison", "cpu prog", "cpu base", "ratio",
+            std::printf("%-44s %10s %10s %7s  %10s %10s %7s  %s\n", "comparison", "cpu prog", "cpu base", "ratio",
                         "real prog", "real base", "ratio", "limit");
             header = true;
         }
         if (program == m_times.end() || baseline == m_times.end()) {
-            std::printf("%-36s  one side was not run\n", pair.label.c_str());
+            std::printf("%-44s  one side was not run\n", pair.label.c_str());
             within = false;
             continue;
         }
@@ -110,10 +110,15 @@ bool Reporter::printSummary() const
         const double pr = median(program->second.real);
         const double br = median(baseline->second.real);
         const bool real = pair.measure == Measure::Real;
-        const bool ok = real ? pr <= pair.allowedRatio * br : pc <= pair.allowedRatio * bc;
+        const bool judged = pair.allowedRatio > 0;
+        const bool ok = !judged || (real ? pr <= pair.allowedRatio * br : pc <= pair.allowedRatio * bc);
         within = within && ok;
-        std::printf("%-36s %10.2f %10.2f %7.3f  %10.2f %10.2f %7.3f  %.1f%s %s\n", pair.label.c_str(), pc, bc, pc / bc,
-                    pr, br, pr / br, pair.allowedRatio, real ? " real" : "", ok ? "within" : "OVER");
+        char limit[32] = "(shown)";
+        if (judged)
+            std::snprintf(limit, sizeof limit, "%s %.1f%s", ok ? "within" : "OVER", pair.allowedRatio,
+                          real ? " real" : "");
+        std::printf("%-44s %10.2f %10.2f %7.3f  %10.2f %10.2f %7.3f  %s\n", pair.label.c_str(), pc, bc, pc / bc, pr, br,
+                    pr / br, limit);
     }
     header = false;
     for (const Limit &limit : limits()) {
@@ -121,13 +126,13 @@ bool Reporter::printSummary() const
         if (program == m_times.end())
             continue; // filtered out of this run
         if (!header) {
-            std::printf("\n%-36s %10s %10s  %s\n", "limit of its own", "cpu prog", "real prog", "limit");
+            std::printf("\n%-44s %10s %10s  %s\n", "limit of its own", "cpu prog", "real prog", "limit");
             header = true;
         }
         const double pc = median(program->second.cpu);
         const bool ok = pc <= limit.maxCpuMs;
         within = within && ok;
-        std::printf("%-36s %10.2f %10.2f  %s %.0f ms\n", limit.label.c_str(), pc, median(program->second.real),
+        std::printf("%-44s %10.2f %10.2f  %s %.0f ms\n", limit.label.c_str(), pc, median(program->second.real),
                     ok ? "within" : "OVER", limit.maxCpuMs);
     }
     std::fflush(stdout);

@@ -17,7 +17,8 @@ constexpr double kAllowedRatio = 1.3;
 // a process of its own (the sqlite3 shell) or work that waits on the disk.
 enum class Measure { Cpu, Real };
 
-// Declares that the benchmark registered as `program` is judged against the one registered as `baseline`.
+// Declares that the benchmark registered as `program` is judged against the one registered as `baseline`: its time
+// may be at most allowedRatio times the baseline's. A ratio of 0 shows the pair without judging it.
 void addPair(const std::string &label, const std::string &program, const std::string &baseline,
              double allowedRatio = kAllowedRatio, Measure measure = Measure::Cpu);
 

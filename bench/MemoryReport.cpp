@@ -15,16 +15,19 @@
 
 #include "BenchClock.h"
 #include "BenchDatabase.h"
+#include "LazyListSetup.h"
 #include "RegisterGenerator.h"
 #include "SilentPrompter.h"
 #include "context/AppContext.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "platform/Grid.h"
+#include "platform/LazyGrid.h"
 #include "platform/Office.h"
 #include "platform/Shell.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
+#include "store/QueryRows.h"
 
 namespace {
 
@@ -128,6 +131,27 @@ int memoryReport()
     controller.refreshData();
     settle();
     print("after last, middle page, a query, the expired view, refresh");
+
+    // A long list of every licence in force, as the combined query with no box ticked shows it.
+    LazyGrid list;
+    lazyList::setColumns(list);
+    auto rows = lazyList::licencesInForce(context.database);
+    if (!rows->open()) {
+        std::fprintf(stderr, "the long list did not open\n");
+        return 2;
+    }
+    list.setSource(std::move(rows));
+    list.resize(1200, 800);
+    list.show();
+    settle();
+    list.scrollToBottom();
+    settle();
+    list.scrollToTop();
+    settle();
+    list.selectAll();
+    settle();
+    std::printf("long list of %d rows opened, scrolled to the end and back, all selected\n", list.rows() - 1);
+    print("with the long list");
 
     const double rss = statusMb("VmRSS");
     const bool within = prompter.shown.isEmpty() && rss >= 0 && rss < kLimitMb;

@@ -1,6 +1,7 @@
-// The register as MainWindow fills it (RegisterController::refreshRegister into a Grid) against the same statements
-// run through the sqlite3 C API.
+// The register as MainWindow fills it (RegisterController into a Grid) against the same work done by the engine
+// through the sqlite3 C API: the refresh that counts against the direct count, and the page turns that follow it.
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -28,6 +29,9 @@ namespace {
 
 constexpr int kRowsPerPage = 22;
 const QString kNameSearch = QStringLiteral("红星");
+// Ten years of issues, up to the day before the register was generated.
+const QDate kTenYearsFrom(2016, 3, 5);
+const QDate kTenYearsTo(2026, 3, 4);
 
 // A register over the benchmark database, built like MainWindow's but never shown.
 struct RegisterSetup
@@ -66,58 +70,67 @@ struct RegisterSetup
 
 enum class Page { First, Middle, Last };
 
-// One case: how the register is set up, which page is shown, and the statement the baseline runs for it.
-struct Case
+const char *pageName(Page page)
+{
+    switch (page) {
+    case Page::First:
+        return "first";
+    case Page::Middle:
+        return "middle";
+    case Page::Last:
+        return "last";
+    }
+    return "";
+}
+
+// One result of the register: how the register is set up for it, and its statement as the engine runs it.
+struct View
 {
     const char *name;
-    const char *label;
     std::function<void(RegisterSetup &)> choose;
-    Page page;
-    QString sql;
+    QString condition; // the WHERE of the view, with its values
     QVariantList values;
+
+    QString selectSql() const
+    {
+        return QStringLiteral("select * from 发证数据 where ") + condition + QStringLiteral(" order by 许可证号 asc");
+    }
+    QString countSql() const { return QStringLiteral("select count(*) from 发证数据 where ") + condition; }
 };
 
-const QString kInForce = QStringLiteral(" and 发证备注<>'注销' order by 许可证号 asc");
+const QString kInForce = QStringLiteral("发证备注<>'注销'");
 
-const std::vector<Case> &cases()
+const View &view(const char *name)
 {
-    static const std::vector<Case> list = {
-            {"register_first",
-             "refresh: normal register, page 1",
-             [](RegisterSetup &s) { s.context->state.registerView = RegisterView::Normal; },
-             Page::First,
-             benchDatabase::normalRegisterSql(),
-             {}},
-            {"register_middle",
-             "refresh: normal register, middle",
-             [](RegisterSetup &s) { s.context->state.registerView = RegisterView::Normal; },
-             Page::Middle,
-             benchDatabase::normalRegisterSql(),
-             {}},
-            {"register_last",
-             "refresh: normal register, last",
-             [](RegisterSetup &s) { s.context->state.registerView = RegisterView::Normal; },
-             Page::Last,
-             benchDatabase::normalRegisterSql(),
-             {}},
-            {"query_unit_name",
-             "refresh: unit name contains, page 1",
+    static const std::vector<View> list = {
+            {"register", [](RegisterSetup &s) { s.context->state.registerView = RegisterView::Normal; }, kInForce, {}},
+            {"unit_name",
              [](RegisterSetup &s) {
                  s.context->state.registerView = RegisterView::Query;
                  s.panel->unitNameRadio->setChecked(true);
                  s.panel->unitNameEdit->setText(kNameSearch);
              },
-             Page::First,
-             QStringLiteral("select * from 发证数据 where 单位名称 like ?") + kInForce,
+             QStringLiteral("单位名称 like ? and ") + kInForce,
              {QStringLiteral("%") + kNameSearch + QStringLiteral("%")}},
-            {"expired_view",
-             "refresh: expired view, page 1",
+            {"issue_ten_years",
+             [](RegisterSetup &s) {
+                 s.context->state.registerView = RegisterView::Query;
+                 s.panel->issueDateRadio->setChecked(true);
+                 s.panel->issueFromDate->setDate(kTenYearsFrom);
+                 s.panel->issueToDate->setDate(kTenYearsTo);
+             },
+             QStringLiteral("发证日期 between ? and ? and ") + kInForce,
+             {dayStart(kTenYearsFrom), dayEnd(kTenYearsTo)}},
+            {"expired",
              [](RegisterSetup &s) { s.context->state.registerView = RegisterView::Expired; },
-             Page::First,
-             QStringLiteral("select * from 发证数据 where 终止时间 <=?") + kInForce,
+             QStringLiteral("终止时间 <=? and ") + kInForce,
              {dayStart(BenchClock().today())}},
     };
-    return list;
+    for (const View &v : list) {
+        if (std::string(v.name) == name)
+            return v;
+    }
+    std::abort();
 }
 
 int pageFor(Page page, int pageCount)
@@ -133,53 +146,62 @@ int pageFor(Page page, int pageCount)
     return 1;
 }
 
-void program(benchmark::State &state, const Case &c)
+// After timing: the program must have shown exactly what the engine gives for that page.
+bool showsTheEnginesPage(benchmark::State &state, RegisterSetup &setup, const View &v, int page)
+{
+    if (!setup.prompter.shown.isEmpty()) {
+        state.SkipWithError(qPrintable(setup.prompter.shown.first()));
+        return false;
+    }
+    const AppState &app = setup.context->state;
+    sqlitePage::Connection connection(benchDatabase::path());
+    const sqlitePage::Page expected = sqlitePage::read(connection.handle(), v.selectSql(), v.values,
+                                                       (page - 1) * kRowsPerPage, kRowsPerPage, true);
+    if (expected.count != app.resultRows || expected.numbers != setup.shownNumbers()) {
+        state.SkipWithError("the grid does not show the page the engine gives");
+        return false;
+    }
+    state.counters["rows"] = app.resultRows;
+    state.counters["page"] = app.currentPage;
+    state.counters["page_rows"] = app.rowsOnPage;
+    return true;
+}
+
+// The refresh as the old register ran it on every page turn: count over the ordered statement, then the page by
+// offset. The program side is today's refresh of that page.
+void refreshProgram(benchmark::State &state, const View &v, Page which)
 {
     RegisterSetup setup;
     if (!setup.opened) {
         state.SkipWithError("the database did not open");
         return;
     }
-    c.choose(setup);
+    v.choose(setup);
     AppState &app = setup.context->state;
-    // Learn the page count once, as the user would have seen it before turning to a page.
     app.currentPage = 1;
     setup.controller->refreshRegister();
-    const int page = pageFor(c.page, app.pageCount);
+    const int page = pageFor(which, app.pageCount);
     for (auto _ : state) {
         app.currentPage = page;
         setup.controller->refreshRegister();
     }
-    if (!setup.prompter.shown.isEmpty()) {
-        state.SkipWithError(qPrintable(setup.prompter.shown.first()));
-        return;
-    }
-    // The program must have shown exactly what the engine gives for that page.
-    sqlitePage::Connection connection(benchDatabase::path());
-    const sqlitePage::Page expected
-            = sqlitePage::read(connection.handle(), c.sql, c.values, (page - 1) * kRowsPerPage, kRowsPerPage, true);
-    if (expected.count != app.resultRows || expected.numbers != setup.shownNumbers()) {
-        state.SkipWithError("the grid does not show the page the engine gives");
-        return;
-    }
-    state.counters["rows"] = app.resultRows;
-    state.counters["page"] = app.currentPage;
-    state.counters["page_rows"] = app.rowsOnPage;
+    showsTheEnginesPage(state, setup, v, page);
 }
 
-void baseline(benchmark::State &state, const Case &c)
+void refreshBaseline(benchmark::State &state, const View &v, Page which)
 {
     sqlitePage::Connection connection(benchDatabase::path());
     if (!connection.isOpen()) {
         state.SkipWithError("the database did not open");
         return;
     }
-    const sqlitePage::Page first = sqlitePage::read(connection.handle(), c.sql, c.values, 0, kRowsPerPage);
+    const sqlitePage::Page first = sqlitePage::read(connection.handle(), v.selectSql(), v.values, 0, kRowsPerPage);
     const int pageCount = first.count <= 0 ? 1 : (first.count + kRowsPerPage - 1) / kRowsPerPage;
-    const int page = pageFor(c.page, pageCount);
+    const int page = pageFor(which, pageCount);
     sqlitePage::Page result;
     for (auto _ : state) {
-        result = sqlitePage::read(connection.handle(), c.sql, c.values, (page - 1) * kRowsPerPage, kRowsPerPage);
+        result = sqlitePage::read(connection.handle(), v.selectSql(), v.values, (page - 1) * kRowsPerPage,
+                                  kRowsPerPage);
         benchmark::DoNotOptimize(result.checksum);
     }
     if (result.count < 0) {
@@ -191,16 +213,104 @@ void baseline(benchmark::State &state, const Case &c)
     state.counters["page_rows"] = result.rows;
 }
 
+// The refresh that counts (page 1) against the engine's direct count with the same condition.
+void countingProgram(benchmark::State &state, const View &v)
+{
+    RegisterSetup setup;
+    if (!setup.opened) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    v.choose(setup);
+    AppState &app = setup.context->state;
+    for (auto _ : state) {
+        app.currentPage = 1;
+        setup.controller->refreshRegister();
+    }
+    showsTheEnginesPage(state, setup, v, 1);
+}
+
+void countingBaseline(benchmark::State &state, const View &v)
+{
+    sqlitePage::Connection connection(benchDatabase::path());
+    if (!connection.isOpen()) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    int count = -1;
+    for (auto _ : state) {
+        count = sqlitePage::count(connection.handle(), v.countSql(), v.values);
+        benchmark::DoNotOptimize(count);
+    }
+    if (count < 0)
+        state.SkipWithError("the statement failed");
+    state.counters["rows"] = count;
+}
+
+// A page turn after the refresh: the count and the positions it took serve again.
+void pageTurn(benchmark::State &state, const View &v, Page which)
+{
+    RegisterSetup setup;
+    if (!setup.opened) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    v.choose(setup);
+    AppState &app = setup.context->state;
+    app.currentPage = 1;
+    setup.controller->refreshRegister();
+    const int page = pageFor(which, app.pageCount);
+    for (auto _ : state) {
+        app.currentPage = page;
+        setup.controller->showPage();
+    }
+    showsTheEnginesPage(state, setup, v, page);
+}
+
+constexpr double kCountingRatio = 1.2;
+constexpr double kPageTurnMs = 20.0;
+
+void registerPair(const std::string &name, const std::string &label, double ratio, double minTime,
+                  const std::function<void(benchmark::State &)> &program,
+                  const std::function<void(benchmark::State &)> &baseline)
+{
+    benchmark::RegisterBenchmark((name + "/program").c_str(), program)->Unit(benchmark::kMillisecond)->MinTime(minTime);
+    benchmark::RegisterBenchmark((name + "/sqlite3").c_str(), baseline)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(minTime);
+    comparison::addPair(label, name + "/program", name + "/sqlite3", ratio);
+}
+
 const bool registered = [] {
-    for (const Case &c : cases()) {
-        const std::string name = c.name;
-        benchmark::RegisterBenchmark((name + "/program").c_str(), [&c](benchmark::State &s) { program(s, c); })
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(2.0);
-        benchmark::RegisterBenchmark((name + "/sqlite3").c_str(), [&c](benchmark::State &s) { baseline(s, c); })
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(2.0);
-        comparison::addPair(c.label, name + "/program", name + "/sqlite3");
+    // The refreshes of the old pairs, kept so that the figures before and after can be set side by side.
+    const std::tuple<const char *, const char *, const char *, Page> refreshes[] = {
+            {"register_first", "refresh: normal register, page 1", "register", Page::First},
+            {"register_middle", "refresh: normal register, middle", "register", Page::Middle},
+            {"register_last", "refresh: normal register, last", "register", Page::Last},
+            {"query_unit_name", "refresh: unit name contains, page 1", "unit_name", Page::First},
+            {"query_issue_dates", "refresh: issued in ten years, page 1", "issue_ten_years", Page::First},
+            {"expired_view", "refresh: expired view, page 1", "expired", Page::First},
+    };
+    for (const auto &[name, label, viewName, page] : refreshes) {
+        const View &v = view(viewName);
+        registerPair(
+                name, label, comparison::kAllowedRatio, 2.0,
+                [&v, page](benchmark::State &s) { refreshProgram(s, v, page); },
+                [&v, page](benchmark::State &s) { refreshBaseline(s, v, page); });
+    }
+    for (const char *viewName : {"register", "unit_name", "issue_ten_years", "expired"}) {
+        const View &v = view(viewName);
+        registerPair(
+                std::string("count_") + viewName, std::string("counting refresh vs count(*): ") + viewName,
+                kCountingRatio, 2.0, [&v](benchmark::State &s) { countingProgram(s, v); },
+                [&v](benchmark::State &s) { countingBaseline(s, v); });
+        for (Page page : {Page::First, Page::Middle, Page::Last}) {
+            const std::string name = std::string("turn_") + viewName + "_" + pageName(page);
+            benchmark::RegisterBenchmark(name.c_str(), [&v, page](benchmark::State &s) { pageTurn(s, v, page); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinTime(0.5);
+            comparison::addLimit(std::string("page turn: ") + viewName + ", " + pageName(page), name, kPageTurnMs);
+        }
     }
     return true;
 }();

@@ -18,7 +18,7 @@ namespace registerGenerator {
 namespace {
 
 // Changing the content of a generated register changes this tag, so stale cached files are not reused.
-constexpr const char *kFormatTag = "r1";
+constexpr const char *kFormatTag = "r2";
 
 // splitmix64: small, fast and the same on every platform and standard library.
 class Random

@@ -89,4 +89,29 @@ Page read(sqlite3 *db, const QString &sql, const QVariantList &values, int offse
     return page;
 }
 
+int count(sqlite3 *db, const QString &sql, const QVariantList &values)
+{
+    Statement counting(db, sql);
+    if (!counting.bind(values) || sqlite3_step(counting.statement) != SQLITE_ROW)
+        return -1;
+    return sqlite3_column_int(counting.statement, 0);
+}
+
+int readRows(sqlite3 *db, const QString &sql, const QVariantList &values, int columns, qint64 *checksum)
+{
+    Statement rows(db, sql);
+    if (!rows.bind(values))
+        return -1;
+    int read = 0;
+    int step;
+    while ((step = sqlite3_step(rows.statement)) == SQLITE_ROW) {
+        for (int column = 0; column < columns; ++column) {
+            if (const unsigned char *text = sqlite3_column_text(rows.statement, column))
+                *checksum += text[0] + sqlite3_column_bytes(rows.statement, column);
+        }
+        ++read;
+    }
+    return step == SQLITE_DONE ? read : -1;
+}
+
 } // namespace sqlitePage

@@ -37,4 +37,11 @@ struct Page
 // fifteen licence columns of every row as raw values. Values are bound as text (QString) or as reals (double).
 Page read(sqlite3 *db, const QString &sql, const QVariantList &values, int offset, int limit, bool keepNumbers = false);
 
+// Runs a "select count(*) …" statement; -1 when it failed.
+int count(sqlite3 *db, const QString &sql, const QVariantList &values);
+
+// Reads up to limit rows of a statement (bound as read() binds), the first `columns` columns as raw values;
+// the number of rows read, or -1 when the statement failed.
+int readRows(sqlite3 *db, const QString &sql, const QVariantList &values, int columns, qint64 *checksum);
+
 } // namespace sqlitePage

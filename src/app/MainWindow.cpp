@@ -35,6 +35,7 @@
 #include "procedure/AcceptanceWindow.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
+#include "store/Schema.h"
 #include "store/Settings.h"
 #include "store/Texts.h"
 
@@ -133,6 +134,7 @@ void MainWindow::buildMenus()
     data->addSeparator();
     addCommand(data, QStringLiteral("数据备份恢复与压缩"), MainCommand::BackupRestore);
     addCommand(data, QStringLiteral("导入旧版数据…"), MainCommand::ImportLegacy);
+    addCommand(data, QStringLiteral("数据库完整性检查"), MainCommand::IntegrityCheck);
     data->addSeparator();
     addCommand(data, QStringLiteral("数据统计与综合查询"), MainCommand::Statistics);
     addCommand(data, QStringLiteral("即将过期检测"), MainCommand::ExpiryCheck);
@@ -234,6 +236,7 @@ void MainWindow::connectCommands()
             {MainCommand::ImportLegacy, std::bind_front(&MainWindow::importLegacyData, this)},
             {MainCommand::Manual, std::bind_front(&MainWindow::showHelp, this)},
             {MainCommand::About, std::bind_front(&MainWindow::showAbout, this)},
+            {MainCommand::IntegrityCheck, std::bind_front(&MainWindow::checkIntegrity, this)},
     };
     for (const auto &[command, item] : m_items) {
         const auto it = work.find(command);
@@ -469,6 +472,23 @@ void MainWindow::showAbout()
 {
     AboutWindow about(m_context, this);
     m_context.prompter.runDialog(about);
+}
+
+// The start reads only the beginning of the database file; this reads all of it, which takes a while on a large
+// register.
+void MainWindow::checkIntegrity()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QStringList problems = checkDatabaseIntegrity(m_context.database);
+    QApplication::restoreOverrideCursor();
+    if (problems.isEmpty()) {
+        m_context.prompter.inform(QStringLiteral("数据库完整性检查完毕，数据完好无损！"), Prompter::tipTitle(), this);
+        return;
+    }
+    m_context.prompter.inform(
+            QStringLiteral("数据库完整性检查发现数据文件已经损坏：\n%1\n请先不要修改数据，尽快从备份中恢复。")
+                    .arg(problems.join(QLatin1Char('\n'))),
+            Prompter::tipTitle(), this, Prompter::Icon::Critical);
 }
 
 bool MainWindow::start()

@@ -44,6 +44,7 @@ enum class MainCommand {
     ExportAll,          // 导出全部数据
     BackupRestore,      // 数据备份恢复与压缩
     ImportLegacy,       // 导入旧版数据…
+    IntegrityCheck,     // 数据库完整性检查
     Statistics,         // 数据统计与综合查询
     ExpiryCheck,        // 即将过期检测
     History,            // 历史操作查询
@@ -115,6 +116,7 @@ private:
     void importLegacyData();
     void showHelp();
     void showAbout();
+    void checkIntegrity();
 
     AppContext &m_context;
     std::map<MainCommand, QAction *> m_actions; // the menu-bar item of each command

@@ -104,6 +104,8 @@ bool openOfficeDatabase(AppContext &context)
                                 Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
         return false;
     }
+    // An index that cannot be added (the office made the file read-only) leaves the register slower, not wrong.
+    upgradeDatabase(context.database);
     return true;
 }
 

@@ -141,6 +141,10 @@ QueryPanel::QueryPanel(QWidget *parent)
     paging->addWidget(previousPageButton, 0, 1);
     paging->addWidget(nextPageButton, 1, 0);
     paging->addWidget(lastPageButton, 1, 1);
+    // Where the grid stands in the result, just above the buttons that move it.
+    pagePositionLabel = new QLabel(this);
+    pagePositionLabel->setObjectName(QStringLiteral("分页位置"));
+    pagePositionLabel->setAlignment(Qt::AlignCenter);
 
     leaveQueryButton = button(QStringLiteral("退出查询"), this);
     hideButton = button(QStringLiteral("隐藏"), this);
@@ -152,6 +156,7 @@ void QueryPanel::relayout(int height)
     const int inner = panelWidth - 2 * margin;
     const int pagingTop = height - 200;
     pagingGroup->setGeometry(margin, pagingTop, inner, 84);
+    pagePositionLabel->setGeometry(margin, pagingTop - 19, inner, 18);
     queryGroup->setGeometry(margin, 0, inner, qMax(0, pagingTop - 20));
     const int buttonsTop = height - 110;
     const int half = (inner - margin) / 2;

@@ -5,6 +5,7 @@
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -59,6 +60,7 @@ public:
     QPushButton *previousPageButton; // "上一页"
     QPushButton *nextPageButton;     // "下一页"
     QPushButton *lastPageButton;     // "末页"
+    QLabel *pagePositionLabel;       // "第 N 页／共 M 页，共 K 条"
 
     QPushButton *leaveQueryButton; // "退出查询"
     QPushButton *hideButton;       // "隐藏"

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -104,20 +105,39 @@ QueryCriteria RegisterController::criteria() const
 
 void RegisterController::refreshRegister()
 {
+    m_result.clear();
+    showPage();
+}
+
+void RegisterController::showPage()
+{
     AppState &state = m_context.state;
     setupRegisterGrid();
 
+    // The criteria are read from the panel at every page turn: a changed box is another result.
+    const QueryCriteria c = criteria();
     QString refusal;
-    const std::optional<Statement> statement
-            = registerStatement(state.registerView, criteria(), m_context.clock.today(), &refusal);
-    if (!statement) {
+    const std::optional<RowQuery> query = registerQuery(state.registerView, c, m_context.clock.today(), &refusal);
+    if (!query) {
+        m_result.clear();
         m_context.prompter.inform(refusal, Prompter::defaultTitle(), m_window, Prompter::Icon::Warning);
+        m_panel->pagePositionLabel->clear();
         return;
     }
+    if (!m_result.isBuilt() || !(m_shownQuery == *query) || !m_result.isCurrent(m_context.database)) {
+        m_shownQuery = *query;
+        RowQuery read = *query;
+        const std::optional<DateRange> range = criterionDateRange(c);
+        if (state.registerView == RegisterView::Query && range
+            && rangeIsWide(m_context.database, QStringLiteral("发证数据"), range->column, range->from, range->to))
+            read = *registerQuery(state.registerView, c, m_context.clock.today(), nullptr,
+                                  DateRangeRead::InRegisterOrder);
+        QString error;
+        if (!m_result.build(m_context.database, read, &error))
+            m_context.prompter.inform(error, Prompter::defaultTitle(), m_window, Prompter::Icon::None);
+    }
 
-    Recordset rs(m_context.database);
-    rs.openQuery(statement->sql, statement->values);
-    state.resultRows = rs.recordCount();
+    state.resultRows = m_result.count();
     const PageLayout page = computePage(state.resultRows, state.rowsPerPage, state.currentPage);
     state.currentPage = page.currentPage;
     state.pageCount = page.pageCount;
@@ -125,7 +145,9 @@ void RegisterController::refreshRegister()
     state.rowsOnPage = page.rowsOnPage;
     state.lastPageRows = page.lastPageRows;
 
-    rs.moveToPosition(page.pageStart);
+    const Statement rows = m_result.rowsStatement(page.pageStart, page.rowsOnPage);
+    Recordset rs(m_context.database);
+    rs.openQuery(rows.sql, rows.values);
     int gridRow = 1;
     int number = page.firstNumber;
     for (int i = 0; i < page.rowsOnPage && !rs.atEnd(); ++i) {
@@ -147,6 +169,16 @@ void RegisterController::refreshRegister()
     }
     // Running numbers of five digits and more are shown whole.
     m_grid->fitColumn(0, kWidths.at(0));
+    m_panel->pagePositionLabel->setText(pagePositionText());
+}
+
+QString RegisterController::pagePositionText() const
+{
+    const AppState &state = m_context.state;
+    return QStringLiteral("第 %1 页／共 %2 页，共 %3 条")
+            .arg(state.currentPage)
+            .arg(state.pageCount)
+            .arg(state.resultRows);
 }
 
 void RegisterController::nextPage()
@@ -154,7 +186,7 @@ void RegisterController::nextPage()
     AppState &state = m_context.state;
     if (state.currentPage < state.pageCount) {
         ++state.currentPage;
-        refreshRegister();
+        showPage();
     } else {
         m_context.prompter.inform(QStringLiteral("已经是最后一页了！"), Prompter::defaultTitle(), m_window);
     }
@@ -168,19 +200,19 @@ void RegisterController::previousPage()
         return;
     }
     --state.currentPage;
-    refreshRegister();
+    showPage();
 }
 
 void RegisterController::firstPage()
 {
     m_context.state.currentPage = 1;
-    refreshRegister();
+    showPage();
 }
 
 void RegisterController::lastPage()
 {
     m_context.state.currentPage = m_context.state.pageCount;
-    refreshRegister();
+    showPage();
 }
 
 void RegisterController::refreshData()
@@ -208,7 +240,7 @@ void RegisterController::runQuery()
     clearGrid();
     const QueryCriteria c = criteria();
     QString refusal;
-    const bool runs = registerStatement(m_context.state.registerView, c, m_context.clock.today(), &refusal).has_value();
+    const bool runs = registerQuery(m_context.state.registerView, c, m_context.clock.today(), &refusal).has_value();
     refreshRegister();
     // Only a query that ran is logged.
     if (runs)

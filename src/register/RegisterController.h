@@ -4,6 +4,7 @@
 
 #include "context/RegisterRefresh.h"
 #include "register/RegisterQuery.h"
+#include "store/ResultIndex.h"
 
 class AppContext;
 class Grid;
@@ -23,8 +24,13 @@ public:
 
     // 16 columns, the header and rowsPerPage data rows; existing texts stay.
     void setupRegisterGrid();
-    // Fills the grid with the page on display of the result RegisterView selects.
+    // Fills the grid with the page on display of the result RegisterView selects, counting the result anew.
     void refreshRegister();
+    // The same for a page turn: the count and the positions of the last refresh serve again as long as the result
+    // is the same statement and nothing has been written since.
+    void showPage();
+    // "第 N 页／共 M 页，共 K 条" for the page on display.
+    QString pagePositionText() const;
     // Blanks the whole grid; callers that switch to another result do this before refreshRegister.
     void clearGrid();
 
@@ -54,4 +60,7 @@ private:
     Grid *m_grid;
     QueryPanel *m_panel;
     QWidget *m_window;
+    // The count and the positions of the result on display, kept for the page turns, and the statement they are of.
+    ResultIndex m_result;
+    RowQuery m_shownQuery;
 };

@@ -2,12 +2,9 @@
 
 #include "store/Texts.h"
 
-const QString kNormalRegisterSql
-        = QStringLiteral("select * from 发证数据  where 发证备注<>'注销' order by 许可证号 asc");
-
 namespace {
 
-const QString kInForce = QStringLiteral(" and 发证备注<>'注销' order by 许可证号 asc");
+const QString kInForce = QStringLiteral(" and 发证备注<>'注销'");
 
 QString likeColumn(QueryCriteria::Field field)
 {
@@ -50,21 +47,41 @@ QString likeCondition(const QString &column)
     return column + QStringLiteral(" like ? escape '\\'");
 }
 
-std::optional<Statement> registerStatement(RegisterView view, const QueryCriteria &c, const QDate &today,
-                                           QString *refusal)
+std::optional<DateRange> criterionDateRange(const QueryCriteria &c)
 {
+    switch (c.field) {
+    case QueryCriteria::Field::IssueDate:
+        return DateRange{QStringLiteral("发证日期"), dayStart(c.from), dayEnd(c.to)};
+    case QueryCriteria::Field::Validity:
+        return DateRange{QStringLiteral("终止时间"), dayStart(c.from), dayEnd(c.to)};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<RowQuery> registerQuery(RegisterView view, const QueryCriteria &c, const QDate &today, QString *refusal,
+                                      DateRangeRead dates)
+{
+    const auto licences = [](const QString &condition, const QVariantList &values) {
+        return RowQuery{QStringLiteral("发证数据"), condition + kInForce, values, QStringLiteral("许可证号"), true};
+    };
+    const auto archive = [](const QString &table) {
+        // An archive holds a licence once for every renewal, change or cancellation.
+        return RowQuery{table, {}, {}, QStringLiteral("许可证号"), false};
+    };
     switch (view) {
     case RegisterView::Normal:
-        return Statement{kNormalRegisterSql, {}};
+        return RowQuery{
+                QStringLiteral("发证数据"), QStringLiteral("发证备注<>'注销'"), {}, QStringLiteral("许可证号"), true};
     case RegisterView::Expired:
         // A licence whose validity ends today counts as expired here.
-        return Statement{QStringLiteral("select * from 发证数据 where 终止时间 <=?") + kInForce, {dayStart(today)}};
+        return licences(QStringLiteral("终止时间 <=?"), {dayStart(today)});
     case RegisterView::RenewalArchive:
-        return Statement{QStringLiteral("select * from 延续备份 order by 许可证号 asc"), {}};
+        return archive(QStringLiteral("延续备份"));
     case RegisterView::ChangeArchive:
-        return Statement{QStringLiteral("select * from 变更备份 order by 许可证号 asc"), {}};
+        return archive(QStringLiteral("变更备份"));
     case RegisterView::CancellationArchive:
-        return Statement{QStringLiteral("select * from 注销存档 order by 许可证号 asc"), {}};
+        return archive(QStringLiteral("注销存档"));
     case RegisterView::Query:
         break;
     }
@@ -76,11 +93,12 @@ std::optional<Statement> registerStatement(RegisterView view, const QueryCriteri
             *refusal = QStringLiteral("没选择，你查询什么？");
         return std::nullopt;
     case Field::IssueDate:
-        return Statement{QStringLiteral("select * from 发证数据 where 发证日期 between ? and ?") + kInForce,
-                         {dayStart(c.from), dayEnd(c.to)}};
-    case Field::Validity:
-        return Statement{QStringLiteral("select * from 发证数据 where 终止时间 between ? and ?") + kInForce,
-                         {dayStart(c.from), dayEnd(c.to)}};
+    case Field::Validity: {
+        const DateRange range = *criterionDateRange(c);
+        // "+" keeps the engine off the date's index, so that it walks the register's order.
+        const QString column = dates == DateRangeRead::InRegisterOrder ? QLatin1Char('+') + range.column : range.column;
+        return licences(column + QStringLiteral(" between ? and ?"), {range.from, range.to});
+    }
     case Field::Area: {
         // The comparison comes from a fixed list and the area is bound as a number, so a typed text can never
         // change the statement.
@@ -97,13 +115,20 @@ std::optional<Statement> registerStatement(RegisterView view, const QueryCriteri
                 *refusal = QStringLiteral("营业面积必须是数字，请重新输入。");
             return std::nullopt;
         }
-        return Statement{QStringLiteral("select * from 发证数据 where 营业面积 %1 ?").arg(sign) + kInForce, {area}};
+        return licences(QStringLiteral("营业面积 %1 ?").arg(sign), {area});
     }
     default:
-        return Statement{QStringLiteral("select * from 发证数据 where ") + likeCondition(likeColumn(c.field))
-                                 + kInForce,
-                         {likePattern(c.text)}};
+        return licences(likeCondition(likeColumn(c.field)), {likePattern(c.text)});
     }
+}
+
+std::optional<Statement> registerStatement(RegisterView view, const QueryCriteria &criteria, const QDate &today,
+                                           QString *refusal)
+{
+    const std::optional<RowQuery> query = registerQuery(view, criteria, today, refusal);
+    if (!query)
+        return std::nullopt;
+    return query->selectStatement();
 }
 
 QString queryLogText(const QueryCriteria &c)

@@ -7,13 +7,7 @@
 #include <QVariantList>
 
 #include "context/Modes.h"
-
-// A statement with its bound values.
-struct Statement
-{
-    QString sql;
-    QVariantList values;
-};
+#include "store/ResultIndex.h"
 
 // The criteria of the query panel, as the panel holds them at the moment of a refresh.
 struct QueryCriteria
@@ -46,13 +40,28 @@ QString likePattern(const QString &text);
 // "column like ? escape '\\'": the condition that matches a likePattern.
 QString likeCondition(const QString &column);
 
-// The statement for a register view. For the query view the criteria decide; when they cannot give a statement,
-// refusal receives the message for the user and the result is empty.
+// How a date range of the query finds its licences. The engine takes every range to be narrow and sorts what it
+// finds through the date's index; a wide range (rangeIsWide) is read faster along the register's own order.
+enum class DateRangeRead { ThroughDateIndex, InRegisterOrder };
+
+// The rows of a register view: the table, the condition with its bound values, ordered by 许可证号. For the query
+// view the criteria decide; when they cannot give a statement, refusal receives the message for the user and the
+// result is empty.
+std::optional<RowQuery> registerQuery(RegisterView view, const QueryCriteria &criteria, const QDate &today,
+                                      QString *refusal, DateRangeRead dates = DateRangeRead::ThroughDateIndex);
+
+// The same as one statement: select * from … where … order by 许可证号 asc.
 std::optional<Statement> registerStatement(RegisterView view, const QueryCriteria &criteria, const QDate &today,
                                            QString *refusal);
 
+// The date column and day bounds a criterion ranges over; none for the other criteria.
+struct DateRange
+{
+    QString column;
+    QString from;
+    QString to;
+};
+std::optional<DateRange> criterionDateRange(const QueryCriteria &criteria);
+
 // The operation-log text of a query, or an empty text when the query writes none.
 QString queryLogText(const QueryCriteria &criteria);
-
-// The normal register: every licence in force, by number.
-extern const QString kNormalRegisterSql;

@@ -4,7 +4,12 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlError>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <cstring>
 
 #include "store/Texts.h"
 
@@ -35,7 +40,43 @@ bool LicenceDatabase::openDatabase(const QString &path)
     }
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
+    // Every row written through the connection passes the update hook, so a kept result can tell that it is stale.
+    const QVariant handle = db.driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        m_handle = *static_cast<sqlite3 *const *>(handle.constData());
+    if (m_handle)
+        sqlite3_update_hook(m_handle, &LicenceDatabase::rowWritten, this);
+    ++m_openings;
+    m_rowsWritten = 0;
+    m_rowChanges = 0;
     return true;
+}
+
+void LicenceDatabase::rowWritten(void *self, int, const char *, const char *table, long long)
+{
+    auto *database = static_cast<LicenceDatabase *>(self);
+    ++database->m_rowsWritten;
+    // The operation log is written after nearly every action and shows in no list that is kept.
+    if (std::strcmp(table, "历史记录") != 0)
+        ++database->m_rowChanges;
+}
+
+DataStamp LicenceDatabase::dataStamp() const
+{
+    DataStamp stamp;
+    stamp.opening = m_openings;
+    if (!isOpen() || !m_handle) {
+        // Without the engine's counts nothing may be kept: no two stamps are equal.
+        stamp.rowChanges = ++m_unstamped;
+        return stamp;
+    }
+    stamp.rowChanges = m_rowChanges;
+    // The engine counts rows that no hook sees: a table emptied by one "delete from" without a condition.
+    stamp.uncounted = static_cast<qint64>(sqlite3_total_changes64(m_handle)) - static_cast<qint64>(m_rowsWritten);
+    QSqlQuery version(connection());
+    if (version.exec(QStringLiteral("PRAGMA data_version")) && version.next())
+        stamp.fileVersion = version.value(0).toLongLong();
+    return stamp;
 }
 
 void LicenceDatabase::closeDatabase()
@@ -44,6 +85,9 @@ void LicenceDatabase::closeDatabase()
         return;
     {
         QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        if (m_handle)
+            sqlite3_update_hook(m_handle, nullptr, nullptr);
+        m_handle = nullptr;
         db.close();
     }
     QSqlDatabase::removeDatabase(m_connectionName);

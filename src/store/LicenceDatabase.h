@@ -6,6 +6,19 @@
 #include <QVariantList>
 
 class Prompter;
+struct sqlite3;
+
+// Where the data stands. Two equal stamps mean that no row of any table but the operation log was written in
+// between, through this connection or any other; a reader that keeps results between reads (the register's pages,
+// the long lists) compares them to know that what it kept is still true.
+struct DataStamp
+{
+    quint64 opening = 0;    // which opening of the connection
+    qint64 fileVersion = 0; // the engine's data_version: moves when another connection commits
+    quint64 rowChanges = 0; // rows written through this connection, the log's excepted
+    qint64 uncounted = 0;   // changes the row count could not see (a table emptied at once)
+    bool operator==(const DataStamp &) const = default;
+};
 
 // What a write reports: whether the engine carried it out, and the engine's message when it did not.
 struct StoreResult
@@ -50,6 +63,9 @@ public:
     // The engine's own report of the last failed statement: its message and its result code.
     const QSqlError &lastSqlError() const { return m_lastSqlError; }
 
+    // Where the data stands now; see DataStamp.
+    DataStamp dataStamp() const;
+
     // How a value is handed to the engine: date-times as 19-character text, booleans as 0/1, a null text as an
     // empty text; an invalid QVariant binds NULL.
     static QVariant bindable(const QVariant &value);
@@ -57,6 +73,7 @@ public:
 private:
     friend class Recordset;
     bool transactionStep(bool (QSqlDatabase::*step)());
+    static void rowWritten(void *self, int operation, const char *database, const char *table, long long rowid);
     void setLastError(const QString &error)
     {
         m_lastError = error;
@@ -73,4 +90,9 @@ private:
     QString m_path;
     QString m_lastError;
     QSqlError m_lastSqlError;
+    sqlite3 *m_handle = nullptr;
+    quint64 m_openings = 0;
+    quint64 m_rowsWritten = 0; // every row the update hook saw
+    quint64 m_rowChanges = 0;  // the same, less the operation log's
+    mutable quint64 m_unstamped = 0;
 };

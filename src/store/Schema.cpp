@@ -173,6 +173,42 @@ void replayJournal(const QString &path)
 
 } // namespace
 
+QStringList upgradeStatements()
+{
+    // The licences in force in the register's order, with the dates its views and queries test: the register walks
+    // this instead of the table, and a page turn reads its rows from it by key.
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS 发证数据_在用 ON 发证数据(许可证号, 终止时间, 发证日期) "
+                           "WHERE 发证备注<>'注销'")};
+}
+
+bool upgradeDatabase(LicenceDatabase &database, QString *error)
+{
+    for (const QString &statement : upgradeStatements()) {
+        if (database.executeStatement(statement) != 1) {
+            if (error)
+                *error = database.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+QStringList checkDatabaseIntegrity(LicenceDatabase &database)
+{
+    QSqlQuery check(database.connection());
+    check.setForwardOnly(true);
+    if (!check.exec(QStringLiteral("PRAGMA integrity_check(20)")))
+        return {check.lastError().text()};
+    QStringList problems;
+    while (check.next())
+        problems << check.value(0).toString();
+    if (check.lastError().isValid())
+        problems << check.lastError().text();
+    if (problems == QStringList{QStringLiteral("ok")})
+        return {};
+    return problems;
+}
+
 const QStringList &printPositionColumns()
 {
     static const QStringList columns = [] {
@@ -219,6 +255,7 @@ QStringList schemaStatements()
     s << QStringLiteral("CREATE TABLE 基础信息 (地区简称 TEXT, 行政区域代码 TEXT, 发证机关 TEXT) STRICT");
     // The register pages by licence number; look-ups go by name, number and acceptance number; the statistics,
     // the expired view and the date queries range over the dates.
+    s << upgradeStatements();
     s << QStringLiteral("CREATE INDEX 发证数据_单位名称 ON 发证数据(单位名称)");
     s << QStringLiteral("CREATE INDEX 发证数据_发证日期 ON 发证数据(发证日期)");
     s << QStringLiteral("CREATE INDEX 发证数据_终止时间 ON 发证数据(终止时间)");
@@ -264,7 +301,9 @@ DatabaseFileKind inspectDatabaseFile(const QString &path)
     if (QFileInfo(path + QStringLiteral("-journal")).size() > 0)
         replayJournal(path);
 
-    // Opened read-only, so that a damaged file is not touched by the check.
+    // Opened read-only, so that a damaged file is not touched by the check. The check reads the schema and the
+    // first page of each table the program needs, never the whole file, so that starting takes as long with a
+    // register of a million licences as with an empty one; the full check is checkDatabaseIntegrity.
     bool ours = false;
     const QString connection = QStringLiteral("veskaro-inspect");
     {
@@ -273,24 +312,29 @@ DatabaseFileKind inspectDatabaseFile(const QString &path)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
             QSqlQuery q(db);
-            if (q.exec(QStringLiteral("PRAGMA quick_check")) && q.next()
-                && q.value(0).toString() == QLatin1String("ok")) {
-                q.finish();
-                int found = 0;
-                if (q.exec(QStringLiteral("select name from sqlite_master where type='table'"))) {
-                    const QStringList required
-                            = {QStringLiteral("发证数据"), QStringLiteral("延续备份"), QStringLiteral("变更备份"),
-                               QStringLiteral("注销存档"), QStringLiteral("受理信息"), QStringLiteral("历史记录"),
-                               QStringLiteral("打印设置"), QStringLiteral("用户表"),   QStringLiteral("基础信息"),
-                               QStringLiteral("期限")};
-                    while (q.next()) {
-                        if (required.contains(q.value(0).toString()))
-                            ++found;
-                    }
-                    ours = found == required.size();
-                }
+            q.setForwardOnly(true);
+            const QStringList required
+                    = {QStringLiteral("发证数据"), QStringLiteral("延续备份"), QStringLiteral("变更备份"),
+                       QStringLiteral("注销存档"), QStringLiteral("受理信息"), QStringLiteral("历史记录"),
+                       QStringLiteral("打印设置"), QStringLiteral("用户表"),   QStringLiteral("基础信息"),
+                       QStringLiteral("期限")};
+            QStringList found;
+            if (q.exec(QStringLiteral("select name from sqlite_master where type='table'"))) {
+                while (q.next())
+                    found << q.value(0).toString();
             }
             q.finish();
+            ours = !q.lastError().isValid();
+            for (const QString &table : required) {
+                if (!ours)
+                    break;
+                ours = found.contains(table) && q.exec(QStringLiteral("select * from %1 limit 1").arg(table));
+                if (ours) {
+                    q.next();
+                    ours = !q.lastError().isValid();
+                }
+                q.finish();
+            }
             db.close();
         }
     }

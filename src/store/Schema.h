@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+class LicenceDatabase;
+
 // The fifteen tables of the office's database, the reference rows of a new database, and the test that tells
 // a database of this program from any other file.
 
@@ -19,9 +21,20 @@ enum class DatabaseFileKind {
 // The 28 position columns of 打印设置, in table order.
 const QStringList &printPositionColumns();
 
-// Reads the file without changing it. Only when its header shows a database of this program and a save was cut
-// short (the journal of an interrupted transaction lies beside it), the engine plays the journal back first.
+// Reads the file without changing it: its header, the program's mark, the schema and the first page of every table
+// the program needs, in a time that does not grow with the file. Only when its header shows a database of this
+// program and a save was cut short (the journal of an interrupted transaction lies beside it), the engine plays the
+// journal back first.
 DatabaseFileKind inspectDatabaseFile(const QString &path);
+
+// Reads every page of the open database and checks it (the engine's integrity check); the problems found, at most
+// twenty, or none. Takes a while on a large register, so it runs only when asked for.
+QStringList checkDatabaseIntegrity(LicenceDatabase &database);
+
+// Brings an existing database of the program up to the schema of a new one (what newer versions added: indexes).
+// Quick when there is nothing to add.
+bool upgradeDatabase(LicenceDatabase &database, QString *error = nullptr);
+QStringList upgradeStatements();
 
 // Creates the database with its tables and reference rows. The file appears whole or not at all.
 bool createDatabase(const QString &path, const QDate &today, QString *error = nullptr);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +94,25 @@ TEST_F(MainWindowTest, MenusAndToolbarCarryTheirTexts)
     EXPECT_FALSE(w->toolButton(4)->isEnabled());
     EXPECT_TRUE(w->toolButton(5)->isEnabled());
     EXPECT_TRUE(w->action(QStringLiteral("许可证打印设置"))->isEnabled());
+}
+
+// The start checks only the beginning of the database file; the whole file is checked when the office asks.
+TEST_F(MainWindowTest, TheFullDatabaseCheckIsAskedForUnderDataManagement)
+{
+    auto w = startMainWindow();
+    QAction *check = w->action(QStringLiteral("数据库完整性检查"));
+    ASSERT_NE(nullptr, check);
+    EXPECT_TRUE(check->isEnabled());
+    QMenu *data = nullptr;
+    for (QAction *item : w->menuBar()->actions()) {
+        if (item->text() == QStringLiteral("数据管理"))
+            data = item->menu();
+    }
+    ASSERT_NE(nullptr, data);
+    EXPECT_TRUE(data->actions().contains(check));
+    prompter.expectMessage(QStringLiteral("数据库完整性检查完毕，数据完好无损！"), Prompter::Answer::Ok,
+                           Prompter::tipTitle());
+    check->trigger();
 }
 
 TEST_F(MainWindowTest, DataQueryTogglesBetweenWelcomeAndRegister)

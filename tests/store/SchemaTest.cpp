@@ -117,6 +117,49 @@ TEST_F(SchemaTest, AJournalLeftByAKilledWriterIsReplayedNotCalledDamage)
     EXPECT_EQ(QStringLiteral("ok"), rs.readText(QStringLiteral("检查")));
 }
 
+bool hasIndex(LicenceDatabase &database, const QString &name)
+{
+    Recordset rs(database);
+    rs.openQuery(QStringLiteral("select count(*) as n from sqlite_master where type='index' and name=?"), {name});
+    return rs.readInteger(QStringLiteral("n")) == 1;
+}
+
+// A database made by an earlier version lacks the index the register pages by; the start adds it.
+TEST_F(SchemaTest, AnOlderDatabaseGetsTheNewIndexAtStart)
+{
+    const QString index = QStringLiteral("发证数据_在用");
+    ASSERT_TRUE(hasIndex(context->database, index));
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("drop index ") + index));
+    context->database.closeDatabase();
+    auto upgraded = makeContext();
+    ASSERT_TRUE(openOfficeDatabase(*upgraded));
+    EXPECT_TRUE(hasIndex(upgraded->database, index));
+}
+
+// The start reads only the beginning of the file; damage deep inside it is found by the full check, on demand.
+TEST_F(SchemaTest, TheFullCheckFindsDamageInsideATable)
+{
+    insertLicences(3000);
+    EXPECT_TRUE(checkDatabaseIntegrity(context->database).isEmpty());
+    Recordset rs(context->database);
+    rs.openQuery(QStringLiteral("select pageno from dbstat where name='发证数据' and pagetype='leaf' "
+                                "order by pageno limit 1 offset 20"));
+    const qint64 page = rs.readInteger(QStringLiteral("pageno"));
+    rs.closeQuery();
+    ASSERT_GT(page, 1);
+    context->database.closeDatabase();
+    {
+        QFile file(context->paths.databaseFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek((page - 1) * 4096 + 200);
+        file.write(QByteArray(3000, '\x5a'));
+    }
+    ASSERT_TRUE(context->database.openDatabase(context->paths.databaseFile()));
+    const QStringList problems = checkDatabaseIntegrity(context->database);
+    EXPECT_FALSE(problems.isEmpty());
+    EXPECT_LE(problems.size(), 20);
+}
+
 int unixMode(const QString &path)
 {
     struct stat st = {};

@@ -1,0 +1,186 @@
+#include "store/QueryRows.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <optional>
+
+#include "store/Texts.h"
+
+namespace {
+
+constexpr int kKeyBlock = 512;
+
+QDateTime storedOrZero(const QVariant &value)
+{
+    if (value.isNull())
+        return zeroDateTime();
+    const QDateTime parsed = parseStoredDateTime(value.toString());
+    return parsed.isValid() ? parsed : zeroDateTime();
+}
+
+// Runs a statement and hands back its rows, the statement finished before anyone acts on them.
+std::optional<QList<QVariantList>> readAll(LicenceDatabase &database, const Statement &statement, int columns)
+{
+    QSqlQuery query(database.connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(statement.sql))
+        return std::nullopt;
+    for (int i = 0; i < statement.values.size(); ++i)
+        query.bindValue(i, LicenceDatabase::bindable(statement.values.at(i)));
+    if (!query.exec())
+        return std::nullopt;
+    QList<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << query.value(c);
+        rows << row;
+    }
+    if (query.lastError().isValid())
+        return std::nullopt;
+    return rows;
+}
+
+} // namespace
+
+ListColumn ListColumn::runningNumber()
+{
+    return {};
+}
+
+ListColumn ListColumn::text(const QString &column)
+{
+    return {column, [](const QVariant &v) {
+                return v.isNull() ? QString() : v.toString();
+            }};
+}
+
+ListColumn ListColumn::day(const QString &column)
+{
+    return {column, [](const QVariant &v) {
+                return DateText(storedOrZero(v).date());
+            }};
+}
+
+ListColumn ListColumn::dateTime(const QString &column)
+{
+    return {column, [](const QVariant &v) {
+                return DateText(storedOrZero(v));
+            }};
+}
+
+ListColumn ListColumn::area(const QString &column)
+{
+    return {column, [](const QVariant &v) {
+                return v.isNull() ? QString() : NumberText(roundHalfAway(v.toDouble(), 2));
+            }};
+}
+
+QueryRows::QueryRows(LicenceDatabase &database, RowQuery query, QList<ListColumn> columns, QString keyColumn)
+    : m_database(database)
+    , m_columns(std::move(columns))
+    , m_keyColumn(std::move(keyColumn))
+    , m_query(std::move(query))
+{
+    QStringList read;
+    for (const ListColumn &column : std::as_const(m_columns)) {
+        if (!column.expression.isEmpty())
+            read << column.expression;
+    }
+    // A list of running numbers alone still reads something per row.
+    m_selectList = read.isEmpty() ? m_query.table + QStringLiteral(".rowid") : read.join(QStringLiteral(", "));
+    m_query.columns = m_selectList;
+}
+
+bool QueryRows::open(QString *error)
+{
+    return m_index.build(m_database, m_query, error);
+}
+
+QList<QStringList> QueryRows::rows(int first, int n)
+{
+    QList<QStringList> texts;
+    const int read = static_cast<int>(std::count_if(m_columns.cbegin(), m_columns.cend(),
+                                                    [](const ListColumn &c) { return !c.expression.isEmpty(); }));
+    const std::optional<QList<QVariantList>> values
+            = readAll(m_database, m_index.rowsStatement(first, n), std::max(read, 1));
+    if (!values)
+        return texts;
+    texts.reserve(values->size());
+    for (int i = 0; i < values->size(); ++i) {
+        const QVariantList &row = values->at(i);
+        QStringList cells;
+        cells.reserve(m_columns.size());
+        int v = 0;
+        for (const ListColumn &column : std::as_const(m_columns)) {
+            if (column.expression.isEmpty())
+                cells << QString::number(first + i + 1);
+            else
+                cells << column.format(row.at(v++));
+        }
+        texts << cells;
+    }
+    return texts;
+}
+
+bool QueryRows::forEachKey(const QList<std::pair<int, int>> &ranges,
+                           const std::function<bool(const QString &key)> &visit)
+{
+    if (m_keyColumn.isEmpty() || !m_index.isBuilt())
+        return false;
+    // Where every range begins and ends is settled before anything is visited, since visiting may change the data
+    // and with it the rows' positions.
+    struct Span
+    {
+        int first;
+        int last;
+        ResultIndex::Position from;
+        ResultIndex::Position to;
+    };
+    QList<Span> spans;
+    for (const auto &[first, last] : ranges) {
+        const std::optional<ResultIndex::Position> from = m_index.positionOf(m_database, first);
+        const std::optional<ResultIndex::Position> to = m_index.positionOf(m_database, last);
+        if (!from || !to)
+            return false;
+        spans << Span{first, last, *from, *to};
+    }
+
+    for (const Span &span : std::as_const(spans)) {
+        if (m_index.keepsRowIds()) {
+            // The rows are kept by id, and ids do not move.
+            for (int row = span.first; row <= span.last; row += kKeyBlock) {
+                const auto keys
+                        = readAll(m_database,
+                                  m_index.rowsStatement(row, std::min(kKeyBlock, span.last - row + 1), m_keyColumn), 1);
+                if (!keys)
+                    return false;
+                for (const QVariantList &key : *keys) {
+                    if (!visit(key.at(0).toString()))
+                        return true;
+                }
+            }
+            continue;
+        }
+        ResultIndex::Position from = span.from;
+        bool inclusive = true;
+        for (;;) {
+            const auto block
+                    = readAll(m_database, m_index.rowsFrom(from, inclusive, span.to, kKeyBlock, m_keyColumn), 3);
+            if (!block)
+                return false;
+            for (const QVariantList &row : *block) {
+                if (!visit(row.at(0).toString()))
+                    return true;
+            }
+            if (block->size() < kKeyBlock)
+                break;
+            from = {block->constLast().at(1), block->constLast().at(2).toLongLong()};
+            inclusive = false;
+        }
+    }
+    return true;
+}
