@@ -113,10 +113,10 @@ bool Reporter::printSummary() const
         const bool judged = pair.allowedRatio > 0;
         const bool ok = !judged || (real ? pr <= pair.allowedRatio * br : pc <= pair.allowedRatio * bc);
         within = within && ok;
-        char limit[32] = "(shown)";
+        char limit[40] = "(shown)";
         if (judged)
-            std::snprintf(limit, sizeof limit, "%s %.1f%s", ok ? "within" : "OVER", pair.allowedRatio,
-                          real ? " real" : "");
+            std::snprintf(limit, sizeof limit, "%.1f%s %s", pair.allowedRatio, real ? " real" : "",
+                          ok ? "within" : "OVER");
         std::printf("%-44s %10.2f %10.2f %7.3f  %10.2f %10.2f %7.3f  %s\n", pair.label.c_str(), pc, bc, pc / bc, pr, br,
                     pr / br, limit);
     }

@@ -28,8 +28,15 @@ void openProgram(benchmark::State &state)
     }
     LazyGrid grid;
     lazyList::setColumns(grid);
+    // The first list a process shows also pays for setting up the view's header; that is not the list's cost.
+    auto warm = lazyList::licencesInForce(database);
+    warm->open();
+    grid.setSource(std::move(warm));
+    grid.clear();
     QString first;
     for (auto _ : state) {
+        // From an empty list each time, so that the view takes the new row count as it does for a new query.
+        grid.clear();
         auto rows = lazyList::licencesInForce(database);
         if (!rows->open()) {
             state.SkipWithError("the list did not open");

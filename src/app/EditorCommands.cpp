@@ -11,16 +11,6 @@ namespace {
 
 const QString kNoRowSelected = QStringLiteral("对不起，你没有选择需补发的许可证号");
 
-// The selected data row of the register: the current row when it is selected, else the first selected row; 0 when
-// no row is selected.
-int selectedRow(const Grid &grid)
-{
-    const QList<int> selected = grid.selectedDataRows();
-    if (selected.isEmpty())
-        return 0;
-    return selected.contains(grid.currentDataRow()) ? grid.currentDataRow() : selected.first();
-}
-
 } // namespace
 
 void runEditorCommand(AppContext &context, RegisterController &register_, QWidget *parent, EditorCommand command,
@@ -33,7 +23,7 @@ void runEditorCommand(AppContext &context, RegisterController &register_, QWidge
     const auto rowCheck = [&](const QString &noRowMessage) {
         if (welcomeVisible)
             return false;
-        row = selectedRow(grid);
+        row = grid.selectedDataRow();
         if (row == 0) {
             context.prompter.inform(noRowMessage, Prompter::tipTitle(), parent);
             return false;

@@ -33,6 +33,8 @@
 #include "platform/Shell.h"
 #include "printing/PrintSchemes.h"
 #include "procedure/AcceptanceWindow.h"
+#include "procedure/ApprovalWindow.h"
+#include "procedure/ArchiveCatalogue.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
 #include "reports/RegisterReports.h"
@@ -135,8 +137,8 @@ void MainWindow::buildMenus()
     addCommand(data, QStringLiteral("导出全部数据"), MainCommand::ExportAll);
     data->addSeparator();
     addCommand(data, QStringLiteral("数据备份恢复与压缩"), MainCommand::BackupRestore);
-    addCommand(data, QStringLiteral("导入旧版数据…"), MainCommand::ImportLegacy);
     addCommand(data, QStringLiteral("数据库完整性检查"), MainCommand::IntegrityCheck);
+    addCommand(data, QStringLiteral("导入旧版数据…"), MainCommand::ImportLegacy);
     data->addSeparator();
     addCommand(data, QStringLiteral("数据统计与综合查询"), MainCommand::Statistics);
     addCommand(data, QStringLiteral("即将过期检测"), MainCommand::ExpiryCheck);
@@ -227,6 +229,11 @@ void MainWindow::connectCommands()
             {MainCommand::PrintSettings, std::bind_front(openPrintSettings, std::ref(m_context), this)},
             {MainCommand::Exit, std::bind_front(&QWidget::close, this)},
             {MainCommand::Acceptance, std::bind_front(openAcceptance, std::ref(m_context), this)},
+            {MainCommand::Approval, std::bind_front(openApproval, std::ref(m_context), this)},
+            {MainCommand::ArchiveCatalogue,
+             [this] {
+                 archiveCatalogue::produceForSelectedRow(m_context, *m_grid, welcomeVisible(), this);
+             }},
             {MainCommand::IssueNew, editor(EditorCommand::IssueNew)},
             {MainCommand::Reprint, editor(EditorCommand::Reprint)},
             {MainCommand::Renew, editor(EditorCommand::Renew)},

@@ -43,8 +43,8 @@ enum class MainCommand {
     DataQuery,          // 数据查询, toolbar 数据查询
     ExportAll,          // 导出全部数据
     BackupRestore,      // 数据备份恢复与压缩
-    ImportLegacy,       // 导入旧版数据…
     IntegrityCheck,     // 数据库完整性检查
+    ImportLegacy,       // 导入旧版数据…
     Statistics,         // 数据统计与综合查询
     ExpiryCheck,        // 即将过期检测
     History,            // 历史操作查询

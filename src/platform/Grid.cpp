@@ -94,11 +94,13 @@ void Grid::fitColumn(int column, int givenWidth)
 {
     QStyleOptionViewItem option;
     initViewItemOption(&option);
+    // The grid line takes a pixel of the column; without it the widest text is drawn cut short ("9800…").
+    const int gridLine = showGrid() ? 1 : 0;
     int needed = givenWidth;
     for (int r = 0; r < rowCount(); ++r) {
         const QTableWidgetItem *it = item(r, column);
         if (it && !it->text().isEmpty())
-            needed = std::max(needed, itemDelegate()->sizeHint(option, indexFromItem(it)).width());
+            needed = std::max(needed, itemDelegate()->sizeHint(option, indexFromItem(it)).width() + gridLine);
     }
     setColumnWidth(column, needed);
 }
@@ -162,4 +164,12 @@ PrintedTable Grid::printedTable() const
 bool Grid::printPreview(Prompter &prompter)
 {
     return GridPrinter(m_printTitle, printedTable()).preview(prompter, this);
+}
+
+int Grid::selectedDataRow() const
+{
+    const QList<int> selected = selectedDataRows();
+    if (selected.isEmpty())
+        return 0;
+    return selected.contains(currentDataRow()) ? currentDataRow() : selected.first();
 }

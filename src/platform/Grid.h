@@ -39,6 +39,9 @@ public:
     void setCurrentDataRow(int row);
     // The selected data rows (1-based), in order.
     QList<int> selectedDataRows() const;
+    // The row a command on "the selected row" acts on: the current row when it is selected, else the first
+    // selected row; 0 when no row is selected.
+    int selectedDataRow() const;
 
     // The title printed above the grid (see PrintTitle::given).
     void setPrintTitle(const QString &title, const QString &fontName, int fontSize, int bold = 1, int alignment = 2);

@@ -19,6 +19,7 @@
 #include "procedure/AcceptanceDocuments.h"
 #include "procedure/ApplicantListWindow.h"
 #include "procedure/CounterBox.h"
+#include "procedure/FormControls.h"
 #include "procedure/ProcedureDocuments.h"
 #include "store/SaveFailure.h"
 
@@ -33,22 +34,10 @@ const QString kDecisionSequenceKey = QStringLiteral("受理决定号");
 const ReceptionMode kModes[]
         = {ReceptionMode::InPerson, ReceptionMode::Letter, ReceptionMode::Network, ReceptionMode::Other};
 
-QLabel *label(const QString &text, QWidget *parent)
-{
-    auto *l = new QLabel(text, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return l;
-}
-
-QPushButton *button(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
+
+using formControls::button;
+using formControls::label;
 
 AcceptanceWindow::AcceptanceWindow(AppContext &context, QWidget *parent)
     : QDialog(parent)
@@ -73,20 +62,12 @@ AcceptanceWindow::AcceptanceWindow(AppContext &context, QWidget *parent)
 
 QLineEdit *AcceptanceWindow::addEdit(const QString &name)
 {
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(name);
-    return edit;
+    return formControls::edit(name, this);
 }
 
 QDateEdit *AcceptanceWindow::addDate(const QString &name)
 {
-    auto *box = new QDateEdit(m_context.clock.today(), this);
-    box->setObjectName(name);
-    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
-    box->setCalendarPopup(true);
-    // The store's zero date, which a record without a date reads as.
-    box->setMinimumDate(QDate(1899, 12, 30));
-    return box;
+    return formControls::dateBox(m_context.clock.today(), name, this);
 }
 
 void AcceptanceWindow::buildFields()

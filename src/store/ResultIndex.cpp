@@ -68,14 +68,6 @@ Statement RowQuery::selectStatement() const
     return {sql, values};
 }
 
-Statement RowQuery::countStatement() const
-{
-    QString sql = QStringLiteral("select count(*) from ") + table;
-    if (!condition.isEmpty())
-        sql += QStringLiteral(" where ") + condition;
-    return {sql, values};
-}
-
 void ResultIndex::clear()
 {
     m_query = {};
@@ -253,10 +245,11 @@ bool ResultIndex::buildByKey(LicenceDatabase &database, QString *error)
         if (!step.next())
             break;
         m_anchors.push_back({m_anchors.back().row + stretch, readPosition(step)});
+        // Without the engine's count every stretch is a long one.
         const qint64 work = engineSteps(step);
-        if (work > 0)
-            stretch = static_cast<int>(
-                    std::clamp<qint64>(kStretchWork * stretch / work, kShortestStretch, kLongestStretch));
+        stretch = work > 0 ? static_cast<int>(
+                          std::clamp<qint64>(kStretchWork * stretch / work, kShortestStretch, kLongestStretch))
+                           : kLongestStretch;
     }
     if (!endedCleanly(step, error))
         return false;

@@ -31,8 +31,6 @@ struct RowQuery
 
     // The plain statement: select <columns> from <table> [where <condition>] [order by <orderColumn> asc].
     Statement selectStatement() const;
-    // The same rows counted: select count(*) from <table> [where <condition>].
-    Statement countStatement() const;
 
     bool operator==(const RowQuery &) const = default;
 };

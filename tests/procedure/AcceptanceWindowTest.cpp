@@ -11,12 +11,12 @@
 #include <QTreeWidget>
 
 #include "AcceptanceTestSupport.h"
+#include "ProcedureWindowTest.h"
 #include "procedure/AcceptanceWindow.h"
 #include "procedure/ApplicantListWindow.h"
 #include "store/Recordset.h"
 #include "store/Texts.h"
 #include "support/OfficeReading.h"
-#include "support/VeskaroTest.h"
 
 namespace {
 
@@ -30,55 +30,9 @@ const std::pair<const char *, const char *> kBoxes[]
            {"编辑框法联", "法定人联系"},   {"编辑框邮编个人", "法定人邮编"}, {"编辑框法ID", "法定人身份证"},
            {"编辑框住址", "法定人住址"},   {"编辑框代理人", "委托代理人"},   {"编辑框代联", "委托人联系"}};
 
-class AcceptanceWindowTest : public VeskaroTest
+class AcceptanceWindowTest : public ProcedureWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        VeskaroTest::SetUp();
-        // Produced documents go to the private folder under the cache; here, the test's own.
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
-    }
-    void TearDown() override
-    {
-        qunsetenv("XDG_CACHE_HOME");
-        VeskaroTest::TearDown();
-    }
-
-    QStringList produced() const
-    {
-        return QDir(m_cache.path() + QStringLiteral("/veskaro/output")).entryList(QDir::Files);
-    }
-
-    template<class T = QLineEdit>
-    static T *control(QWidget &window, const QString &name)
-    {
-        T *found = window.findChild<T *>(name);
-        EXPECT_NE(nullptr, found) << name.toStdString();
-        return found;
-    }
-    static void click(QWidget &window, const QString &name)
-    {
-        QAbstractButton *button = control<QAbstractButton>(window, name);
-        ASSERT_NE(nullptr, button);
-        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
-    }
-    static void setText(QWidget &window, const QString &name, const QString &text)
-    {
-        QLineEdit *edit = control(window, name);
-        ASSERT_NE(nullptr, edit);
-        edit->setText(text);
-    }
-    static QString text(QWidget &window, const QString &name)
-    {
-        QLineEdit *edit = control(window, name);
-        return edit ? edit->text() : QStringLiteral("<none>");
-    }
-    static QDate date(QWidget &window, const QString &name) { return control<QDateEdit>(window, name)->date(); }
-    static void setDate(QWidget &window, const QString &name, const QDate &date)
-    {
-        control<QDateEdit>(window, name)->setDate(date);
-    }
     static QList<int> checkedItems(QWidget &window)
     {
         QList<int> items;
@@ -127,8 +81,6 @@ protected:
     {
         return loadAcceptance(context->database, number).value_or(AcceptanceRecord());
     }
-
-    QTemporaryDir m_cache;
 };
 
 TEST_F(AcceptanceWindowTest, OpensFromTheMenuWithTheCountersTodayAndTheUsualItems)

@@ -34,6 +34,18 @@ protected:
     {
         return QStringLiteral("某餐证字（2025）123456%1号").arg(n, 6, 10, QLatin1Char('0'));
     }
+    // 单位1 … 单位100, issued on the days before 2020-04-10: numbers run against the issue dates, so reading by
+    // date and reading by number cannot agree by accident.
+    void insertDatedLicences()
+    {
+        Transaction adding(context->database);
+        for (int n = 1; n <= 100; ++n) {
+            LicenceRecord l = testLicence(QStringLiteral("单位%1").arg(n), number(n));
+            l.issueDate = QDateTime(QDate(2020, 1, 1).addDays(100 - n), QTime(10, 0));
+            insertLicence(l);
+        }
+        ASSERT_TRUE(adding.commit());
+    }
     static QStringList names(int first, int last)
     {
         QStringList list;
@@ -130,14 +142,7 @@ TEST_F(RegisterKeptResultTest, APageTurnReadsTheCriteriaAgain)
 // licences in licence-number order, page after page.
 TEST_F(RegisterKeptResultTest, NarrowAndWideDateRangesPageAlike)
 {
-    // Numbers run against the issue dates, so the two ways of reading cannot agree by accident.
-    Transaction adding(context->database);
-    for (int n = 1; n <= 100; ++n) {
-        LicenceRecord l = testLicence(QStringLiteral("单位%1").arg(n), number(n));
-        l.issueDate = QDateTime(QDate(2020, 1, 1).addDays(100 - n), QTime(10, 0));
-        insertLicence(l);
-    }
-    ASSERT_TRUE(adding.commit());
+    insertDatedLicences();
     const std::tuple<const char *, QDate, QDate, QStringList> ranges[] = {
             {"TwoDays", QDate(2020, 3, 10), QDate(2020, 3, 11), names(30, 31)},
             {"AllButTheLastTen", QDate(2020, 1, 1), QDate(2020, 3, 30), names(11, 32)},
@@ -156,6 +161,49 @@ TEST_F(RegisterKeptResultTest, NarrowAndWideDateRangesPageAlike)
     controller->lastPage();
     EXPECT_EQ(names(99, 100), shownNames());
     EXPECT_EQ(QStringLiteral("第 5 页／共 5 页，共 90 条"), panel->pagePositionLabel->text());
+}
+
+// Printing a reissue writes the licence's new issue date, which moves it out of a date range or into one; the
+// next page of the range is read from the dates as they now stand, whichever way the range is read.
+TEST_F(RegisterKeptResultTest, APageOfADateRangeAfterAReissue)
+{
+    insertDatedLicences();
+    struct ReissueCase
+    {
+        const char *name;
+        QDate from, to;
+        int reissued;
+        QDateTime reissueDate;
+        QStringList pageOne, nextShown;
+        int resultRows;
+    };
+    const ReissueCase cases[] = {
+            {"OutOfAWideRange", QDate(2020, 1, 1), QDate(2020, 3, 30), 20, QDateTime(QDate(2026, 3, 5), QTime(9, 0)),
+             names(11, 32), names(34, 55), 89},
+            {"IntoANarrowRange", QDate(2020, 3, 10), QDate(2020, 3, 11), 50, QDateTime(QDate(2020, 3, 10), QTime(9, 0)),
+             names(30, 31), QStringList{QStringLiteral("单位30"), QStringLiteral("单位31"), QStringLiteral("单位50")},
+             3},
+    };
+    panel->issueDateRadio->setChecked(true);
+    for (const ReissueCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        context->state.currentPage = 1;
+        panel->issueFromDate->setDate(c.from);
+        panel->issueToDate->setDate(c.to);
+        controller->runQuery();
+        ASSERT_EQ(c.pageOne, shownNames());
+
+        LicenceRecord l = testLicence(QStringLiteral("单位%1").arg(c.reissued), number(c.reissued));
+        l.issueDate = c.reissueDate;
+        l.issueKind = QStringLiteral("补发");
+        ASSERT_TRUE(updateLicence(context->database, l, {LicenceColumn::IssueDate, LicenceColumn::IssueKind}));
+        if (c.resultRows > 22)
+            controller->nextPage();
+        else
+            controller->firstPage();
+        EXPECT_EQ(c.resultRows, context->state.resultRows);
+        EXPECT_EQ(c.nextShown, shownNames());
+    }
 }
 
 } // namespace

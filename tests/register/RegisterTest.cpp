@@ -228,7 +228,9 @@ TEST_F(RegisterTest, TheRunningNumberColumnFitsTheWidestNumberOnThePage)
         option.font = grid->font();
         option.fontMetrics = grid->fontMetrics();
         const QModelIndex index = grid->model()->index(row - 1, 0);
-        return grid->columnWidth(0) >= grid->itemDelegate()->sizeHint(option, index).width();
+        // The grid line takes a pixel of the column.
+        return grid->columnWidth(0) - (grid->showGrid() ? 1 : 0)
+               >= grid->itemDelegate()->sizeHint(option, index).width();
     };
     controller->refreshRegister();
     EXPECT_EQ(40, grid->columnWidth(0));
