@@ -100,12 +100,14 @@ TEST_F(StatisticsExportTest, CombinedQueryExportedAndPrinted)
     click(QStringLiteral("导出数据"));
     ASSERT_EQ(1, office.shown.size());
     EXPECT_TRUE(QFileInfo(office.shown.first()).fileName().startsWith(QStringLiteral("查询表-")));
-    const auto cells = officeReading::worksheetCells(
-            officeReading::part(readFile(office.shown.first()), QStringLiteral("xl/worksheets/sheet1.xml")));
-    EXPECT_EQ(QStringLiteral("序号"), cells.at(QStringLiteral("A1")).text);
-    EXPECT_EQ(QStringLiteral("营业面积"), cells.at(QStringLiteral("O1")).text);
-    EXPECT_EQ(QStringLiteral("3"), cells.at(QStringLiteral("A4")).text);
-    EXPECT_EQ(QStringLiteral("某餐证字（2025）123456000003号"), cells.at(QStringLiteral("C4")).text);
+    // LibreOffice reads the header row first and the fifteen columns of every row in place.
+    const auto rows = officeReading::sheetCells(office.shown.first());
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(4, rows->size());
+    EXPECT_EQ(combinedQueryHeaders(), rows->at(0));
+    EXPECT_EQ(QStringLiteral("3"), rows->at(3).at(0));
+    EXPECT_EQ(QStringLiteral("某餐证字（2025）123456000003号"), rows->at(3).at(2));
+    EXPECT_EQ(15, rows->at(3).size());
     EXPECT_EQ(QStringLiteral("的表格数据导出到Excel表格程序"), logTexts().constLast());
 
     const QString pdf = m_cache.filePath(QStringLiteral("query.pdf"));
