@@ -70,6 +70,10 @@ RowQuery combinedQuery(const CombinedCriteria &criteria)
     }
     condition += QStringLiteral(" and 发证备注<>'注销'");
     query.condition = condition;
+    // By licence number, as the register lists them: the walk then follows the index of the licences in force
+    // and costs about what counting them does, where the table's own order would read every row whole.
+    query.orderColumn = QStringLiteral("许可证号");
+    query.uniqueOrder = true;
     return query;
 }
 
