@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -26,12 +27,18 @@
 #include "platform/Office.h"
 #include "platform/Shell.h"
 #include "register/QueryPanel.h"
+#include "platform/SpreadsheetWriter.h"
 #include "register/RegisterController.h"
+#include "reports/CombinedQueryTab.h"
+#include "reports/LicenceExport.h"
+#include "reports/StatisticsWindow.h"
 #include "store/QueryRows.h"
 
 namespace {
 
 constexpr double kLimitMb = 150.0;
+// The export of every licence streams a million rows through libxlsxwriter's temporary files.
+constexpr double kExportLimitMb = 200.0;
 
 // Logs in as the generated database's operator; every other prompt is answered silently.
 class LoginPrompter : public SilentPrompter
@@ -153,11 +160,43 @@ int memoryReport()
     std::printf("long list of %d rows opened, scrolled to the end and back, all selected\n", list.rows() - 1);
     print("with the long list");
 
+    // The combined query with no box ticked lists every licence in force.
+    {
+        StatisticsWindow statistics(context);
+        statistics.tabs()->setCurrentWidget(statistics.queryTab());
+        statistics.show();
+        settle();
+        statistics.query();
+        settle();
+        statistics.queryTab()->grid()->scrollToBottom();
+        settle();
+        std::printf("combined query with no box ticked: %d rows\n", statistics.queryTab()->grid()->rows() - 1);
+        print("with the combined query");
+    }
     const double rss = statusMb("VmRSS");
-    const bool within = prompter.shown.isEmpty() && rss >= 0 && rss < kLimitMb;
+    bool within = prompter.shown.isEmpty() && rss >= 0 && rss < kLimitMb;
     if (!prompter.shown.isEmpty())
         std::printf("unexpected messages: %s\n", qPrintable(prompter.shown.join(QLatin1Char('|'))));
     std::printf("resident size %.1f MB, limit %.0f MB: %s\n", rss, kLimitMb, within ? "within" : "OVER");
+
+    // The export of every licence: the peak of the whole run must stay under its own limit.
+    {
+        QTemporaryDir output;
+        SpreadsheetWriter writer(output.path(), QStringLiteral("发证数据"), clock.now(),
+                                 SpreadsheetWriter::Mode::Streaming);
+        qint64 exported = 0;
+        const bool written = licenceExport::writeAllLicences(context.database, writer, nullptr, &exported)
+                                     == licenceExport::Outcome::Written
+                             && writer.finish();
+        std::printf("every licence exported: %lld rows, %s\n", static_cast<long long>(exported),
+                    written ? "written" : "FAILED");
+        print("after exporting every licence");
+        const double peak = statusMb("VmHWM");
+        const bool exportWithin = written && peak >= 0 && peak < kExportLimitMb;
+        std::printf("peak resident size %.1f MB, limit %.0f MB: %s\n", peak, kExportLimitMb,
+                    exportWithin ? "within" : "OVER");
+        within = within && exportWithin;
+    }
     std::fflush(stdout);
     return within ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -18,7 +19,7 @@ namespace registerGenerator {
 namespace {
 
 // Changing the content of a generated register changes this tag, so stale cached files are not reused.
-constexpr const char *kFormatTag = "r2";
+constexpr const char *kFormatTag = "r3";
 
 // splitmix64: small, fast and the same on every platform and standard library.
 class Random
@@ -274,9 +275,13 @@ bool insertReferenceRows(sqlite3 *db, QString *error)
 bool insertLicences(sqlite3 *db, int count, QString *error)
 {
     Statement insert;
+    Statement archive;
     if (sqlite3_prepare_v2(db, "insert into 发证数据 values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &insert.statement,
                            nullptr)
-        != SQLITE_OK)
+                != SQLITE_OK
+        || sqlite3_prepare_v2(db, "insert into 注销存档 values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &archive.statement,
+                              nullptr)
+                   != SQLITE_OK)
         return fail(db, error);
     Random random(0x5645534B41524F31ULL); // fixed seed: the same count always gives the same register
     const QDate today = generationDay();
@@ -307,7 +312,10 @@ bool insertLicences(sqlite3 *db, int count, QString *error)
                 kind = p < 26 ? "变更" : "补发";
             }
         }
-        if (random.percent() < 2)
+        // A cancellation keeps the licence's row as it was in 注销存档, as the program's own cancellation does.
+        const std::string kindBefore = kind;
+        const bool cancelled = random.percent() < 2;
+        if (cancelled)
             kind = "注销";
         const QDate ends = issued.addYears(3).addDays(-1);
 
@@ -319,26 +327,32 @@ bool insertLicences(sqlite3 *db, int count, QString *error)
         const int year = issued.year();
         const std::string acceptance
                 = std::to_string(year) + pad(++acceptanceSerial[static_cast<size_t>(year - first.year())], 6);
-
-        sqlite3_reset(insert.statement);
-        bool ok = bindText(insert.statement, 1, unitName(random, category, region))
-                  && bindText(insert.statement, 2, number) && bindText(insert.statement, 3, person)
-                  && bindText(insert.statement, 4, address) && bindText(insert.statement, 5, category.name)
-                  && bindText(insert.statement, 6, scopeNote(random, category))
-                  && bindText(insert.statement, 7, phone(random)) && bindText(insert.statement, 8, stored(issued))
-                  && bindText(insert.statement, 9, kind) && bindText(insert.statement, 10, stored(issued))
-                  && bindText(insert.statement, 11, stored(ends)) && bindText(insert.statement, 12, region)
-                  && bindText(insert.statement, 13, pickNature(random)) && bindText(insert.statement, 15, acceptance);
-        if (random.percent() < 5) {
-            ok = ok && sqlite3_bind_null(insert.statement, 14) == SQLITE_OK;
-        } else {
-            const double area
+        // Drawn in the order the columns were always drawn, so that the register stays the same for the same count.
+        const std::string unit = unitName(random, category, region);
+        const std::string scope = scopeNote(random, category);
+        const std::string telephone = phone(random);
+        const char *nature = pickNature(random);
+        std::optional<double> area;
+        if (random.percent() >= 5) {
+            const double drawn
                     = category.minArea + (category.maxArea - category.minArea) * random.below(10000) / 10000.0;
-            const double shown
-                    = random.percent() < 40 ? static_cast<long long>(area) : static_cast<long long>(area * 100) / 100.0;
-            ok = ok && sqlite3_bind_double(insert.statement, 14, shown) == SQLITE_OK;
+            area = random.percent() < 40 ? static_cast<long long>(drawn) : static_cast<long long>(drawn * 100) / 100.0;
         }
-        if (!ok || sqlite3_step(insert.statement) != SQLITE_DONE)
+
+        const auto write = [&](sqlite3_stmt *statement, const std::string &rowKind) {
+            sqlite3_reset(statement);
+            bool ok = bindText(statement, 1, unit) && bindText(statement, 2, number) && bindText(statement, 3, person)
+                      && bindText(statement, 4, address) && bindText(statement, 5, category.name)
+                      && bindText(statement, 6, scope) && bindText(statement, 7, telephone)
+                      && bindText(statement, 8, stored(issued)) && bindText(statement, 9, rowKind)
+                      && bindText(statement, 10, stored(issued)) && bindText(statement, 11, stored(ends))
+                      && bindText(statement, 12, region) && bindText(statement, 13, nature)
+                      && bindText(statement, 15, acceptance);
+            ok = ok
+                 && (area ? sqlite3_bind_double(statement, 14, *area) : sqlite3_bind_null(statement, 14)) == SQLITE_OK;
+            return ok && sqlite3_step(statement) == SQLITE_DONE;
+        };
+        if (!write(insert.statement, kind) || (cancelled && !write(archive.statement, kindBefore)))
             return fail(db, error);
     }
     return true;
