@@ -21,25 +21,28 @@ if(NOT changelog_top MATCHES "^veskaro \\(${PROJECT_VERSION}\\)")
   message(FATAL_ERROR "resources/linux/changelog: the top entry must be version ${PROJECT_VERSION}")
 endif()
 set(changelog_gz ${CMAKE_BINARY_DIR}/package-files/changelog.gz)
-add_custom_command(OUTPUT ${changelog_gz}
+set(manpage_gz ${CMAKE_BINARY_DIR}/package-files/veskaro.1.gz)
+add_custom_command(OUTPUT ${changelog_gz} ${manpage_gz}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/package-files
   COMMAND gzip -9n -c ${VESKARO_LINUX_DIR}/changelog > ${changelog_gz}
-  DEPENDS ${VESKARO_LINUX_DIR}/changelog
+  COMMAND gzip -9n -c ${VESKARO_LINUX_DIR}/veskaro.1 > ${manpage_gz}
+  DEPENDS ${VESKARO_LINUX_DIR}/changelog ${VESKARO_LINUX_DIR}/veskaro.1
   VERBATIM)
-add_custom_target(veskaro_changelog ALL DEPENDS ${changelog_gz})
-install(FILES ${changelog_gz} ${VESKARO_LINUX_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+add_custom_target(veskaro_package_files ALL DEPENDS ${changelog_gz} ${manpage_gz})
+install(FILES ${changelog_gz} ${VESKARO_LINUX_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/veskaro)
+install(FILES ${manpage_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME veskaro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Veskaro developers <veskaro@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "licence register for a catering-service licensing office")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "licence register for a catering-service licensing office\n"
-  "Keeps the register of catering-service licences of a county food and drug\n"
-  "administration, carries applications through acceptance, approval and issue,\n"
-  "prints certificates, produces the procedure's documents, exports spreadsheets,\n"
-  "backs up its database and logs what each operator did. Its texts are Chinese.")
+# The long description; CPack puts the summary above it as the synopsis.
+set(CPACK_PACKAGE_DESCRIPTION
+  "Keeps the register of catering-service licences of a county food and drug
+administration, carries applications through acceptance, approval and issue,
+prints certificates, produces the procedure's documents, exports spreadsheets,
+backs up its database and logs what each operator did. Its texts are Chinese.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextTable>
 #include <QUrl>
 
 namespace {
@@ -62,6 +63,16 @@ bool writeManualPdf(const QString &markdown, const QString &imageDir, const QStr
             const QTextFragment fragment = it.fragment();
             if (fragment.charFormat().isImageFormat())
                 images << ImagePlace{fragment.position(), fragment.charFormat().toImageFormat()};
+        }
+    }
+
+    // Tables come from Markdown without room around the text; a little padding keeps the columns apart on paper.
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            QTextTableFormat format = table->format();
+            format.setCellPadding(4);
+            format.setBorderCollapse(true);
+            table->setFormat(format);
         }
     }
 
