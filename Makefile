@@ -1,8 +1,9 @@
 # make run: install what is missing, build, start the program.
-# make test: install what is missing, build, run every test.
+# make test: install what is missing, build, run every test (the package's among them).
+# make package: install what is missing, build, pack build/veskaro_<version>_amd64.deb.
 BUILD ?= build
 
-.PHONY: deps build run test bench format
+.PHONY: deps build run test package bench format
 
 deps:
 	scripts/install-deps
@@ -16,6 +17,9 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+package: build
+	cd $(BUILD) && cpack
 
 bench: build
 	$(BUILD)/bin/veskaro_bench

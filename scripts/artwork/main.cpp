@@ -1,4 +1,4 @@
-// Draws the program's pictures and icons into resources/image/.
+// Draws the program's pictures and icons into resources/image/, and the desktop icons into resources/icons/.
 //
 // scripts/artwork/generate does the following in one step. By hand, from the repository's root (the program is
 // not part of the main build):
@@ -46,6 +46,13 @@ int main(int argc, char *argv[])
     }
     check(art::savePng(art::programIcon(256), out.filePath(QStringLiteral("veskaro.png"))),
           QStringLiteral("veskaro.png"));
+    // The desktop's icon theme takes the icon at the sizes it shows, drawn at each rather than scaled down.
+    const QDir icons(out.filePath(QStringLiteral("../icons")));
+    QDir().mkpath(icons.path());
+    for (int size : {48, 128, 256}) {
+        const QString file = QStringLiteral("veskaro-%1.png").arg(size);
+        check(art::savePng(art::programIcon(size), icons.filePath(file)), file);
+    }
 
     if (args.size() > 2) {
         const QDir preview(args.at(2));

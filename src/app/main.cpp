@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTextStream>
 
+#include "app/CommandLine.h"
 #include "app/MainWindow.h"
 #include "app/ProgramSetup.h"
 #include "context/AppContext.h"
@@ -27,13 +28,34 @@ int importCommand(int argc, char **argv)
     return runImportCommand(QCoreApplication::arguments(), AppPaths::standard().dataDir, clock, out, err);
 }
 
+// The options that print or check and end, without a window and so without a display.
+int consoleCommand(int argc, char **argv, std::string_view option)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("veskaro"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (option == "--version") {
+        out << versionText();
+        return 0;
+    }
+    if (option == "--help") {
+        out << commandLineHelp();
+        return 0;
+    }
+    return runSelfCheck(AppPaths::standard(), out, err);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--import")
+        const std::string_view option(argv[i]);
+        if (option == "--import")
             return importCommand(argc, argv);
+        if (option == "--version" || option == "--help" || option == "--check")
+            return consoleCommand(argc, argv, option);
     }
     prepareProgramEnvironment();
     QApplication app(argc, argv);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -258,7 +259,15 @@ TEST_F(MainWindowTest, ShortcutAndHelpGoThroughTheShell)
     auto w = startMainWindow();
     EXPECT_EQ((QStringList{QStringLiteral("本快捷方式用作测试，请删除。")}), shell.shortcuts);
     w->action(QStringLiteral("软件说明"))->trigger();
+    EXPECT_EQ((QStringList{programDir() + QStringLiteral("/Veskaro2014.pdf")}), shell.opened)
+            << "the build sets the manual into the program folder";
+    shell.opened.clear();
+    const QString programFolder = context->paths.programDir;
+    QTemporaryDir withoutManual;
+    context->paths.programDir = withoutManual.path();
+    w->action(QStringLiteral("软件说明"))->trigger();
     EXPECT_TRUE(shell.opened.isEmpty()) << "no manual beside the program: nothing opens";
+    context->paths.programDir = programFolder;
     prompter.expectDialog<AboutWindow>([](AboutWindow &about) {
         EXPECT_EQ(QStringLiteral("关于本系统"), about.windowTitle());
         about.findChild<QPushButton *>(QStringLiteral("确定"))->click();

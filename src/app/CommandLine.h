@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class QTextStream;
+struct AppPaths;
+
+// The program's options, as "veskaro --help" prints them.
+QString commandLineHelp();
+
+// "veskaro --version": the program's name and version.
+QString versionText();
+
+// veskaro --check: without a window, whether this installation can run. The program folder must hold the pictures
+// and the templates that ship with it, and the database must open in the data folder (it is created there at the
+// first run, as the first start of the program does). Prints what it found; 0 when all is well, 1 otherwise.
+int runSelfCheck(const AppPaths &paths, QTextStream &out, QTextStream &err);

@@ -1,0 +1,119 @@
+#include "ManualPdf.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QTextTable>
+#include <QUrl>
+
+namespace {
+
+// The width a picture may take on the page, in the document's pixels (96 to the inch): A4 less its two margins
+// of 2 cm is 17 cm.
+constexpr qreal kPageTextWidth = 17.0 / 2.54 * 96.0;
+
+struct ImagePlace
+{
+    int position;
+    QTextImageFormat format;
+};
+
+} // namespace
+
+QStringList chapterTitles(const QString &markdown)
+{
+    QStringList titles;
+    static const QRegularExpression heading(QStringLiteral("^# +(.+?)\\s*$"), QRegularExpression::MultilineOption);
+    for (auto it = heading.globalMatch(markdown); it.hasNext();)
+        titles << it.next().captured(1);
+    return titles;
+}
+
+bool writeManualPdf(const QString &markdown, const QString &imageDir, const QString &pdfPath, QString *error)
+{
+    QTextDocument document;
+    QFont body(QStringLiteral("WenQuanYi Micro Hei"));
+    body.setPointSizeF(10.5);
+    document.setDefaultFont(body);
+    document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
+
+    QList<ImagePlace> images;
+    bool firstChapter = true;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextCursor cursor(block);
+        QTextBlockFormat format = block.blockFormat();
+        if (format.headingLevel() == 1) {
+            if (!firstChapter)
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            format.setBottomMargin(12);
+            firstChapter = false;
+            cursor.setBlockFormat(format);
+        } else if (format.headingLevel() > 1) {
+            format.setTopMargin(10);
+            cursor.setBlockFormat(format);
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isImageFormat())
+                images << ImagePlace{fragment.position(), fragment.charFormat().toImageFormat()};
+        }
+    }
+
+    // Tables come from Markdown without room around the text; a little padding keeps the columns apart on paper.
+    for (QTextFrame *frame : document.rootFrame()->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(frame)) {
+            QTextTableFormat format = table->format();
+            format.setCellPadding(4);
+            format.setBorderCollapse(true);
+            table->setFormat(format);
+        }
+    }
+
+    for (ImagePlace &place : images) {
+        const QString name = place.format.name();
+        const QImage image(QDir(imageDir).filePath(name));
+        if (image.isNull()) {
+            *error = QStringLiteral("缺少图片：") + QDir(imageDir).filePath(name);
+            return false;
+        }
+        document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        const qreal width = std::min<qreal>(image.width(), kPageTextWidth);
+        place.format.setWidth(width);
+        place.format.setHeight(width * image.height() / image.width());
+        QTextCursor cursor(&document);
+        cursor.setPosition(place.position);
+        cursor.setPosition(place.position + 1, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(place.format);
+        QTextBlockFormat centred = cursor.blockFormat();
+        centred.setAlignment(Qt::AlignHCenter);
+        centred.setTopMargin(6);
+        centred.setBottomMargin(6);
+        cursor.setBlockFormat(centred);
+    }
+
+    QSaveFile file(pdfPath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setResolution(300);
+        writer.setTitle(QStringLiteral("Veskaro2014 软件说明"));
+        writer.setCreator(QStringLiteral("veskaro"));
+        document.print(&writer);
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
