@@ -42,7 +42,7 @@ struct RegisterSetup
         opened = context->database.openDatabase(benchDatabase::path());
         context->state.rowsPerPage = kRowsPerPage;
         grid = new Grid(&window);
-        panel = new QueryPanel(&window);
+        panel = new QueryPanel(clock.now().date(), &window);
         controller = new RegisterController(*context, grid, panel, &window);
     }
 

@@ -320,7 +320,7 @@ void MainWindow::buildWorkArea()
     setCentralWidget(m_workArea);
 
     m_grid = new Grid(m_workArea);
-    m_panel = new QueryPanel(m_workArea);
+    m_panel = new QueryPanel(m_context.clock.now().date(), m_workArea);
     m_register = new RegisterController(m_context, m_grid, m_panel, this);
     connect(m_register, &RegisterController::editRequested, this,
             [this] { editorCommand(EditorCommand::DoubleClick); });

@@ -19,9 +19,9 @@ QLineEdit *edit(const QString &name, QWidget *parent)
     return box;
 }
 
-QDateEdit *dateBox(const QString &name, QWidget *parent)
+QDateEdit *dateBox(const QString &name, QDate today, QWidget *parent)
 {
-    auto *box = new QDateEdit(QDate::currentDate(), parent);
+    auto *box = new QDateEdit(today, parent);
     box->setObjectName(name);
     box->setCalendarPopup(true);
     box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -37,7 +37,7 @@ QPushButton *button(const QString &text, QWidget *parent)
 
 } // namespace
 
-QueryPanel::QueryPanel(QWidget *parent)
+QueryPanel::QueryPanel(QDate today, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("外形框1"));
@@ -85,8 +85,8 @@ QueryPanel::QueryPanel(QWidget *parent)
                               const QString &fromName, const QString &toName) {
         radio = new QRadioButton(label, queryGroup);
         radio->setObjectName(label);
-        from = dateBox(fromName, queryGroup);
-        to = dateBox(toName, queryGroup);
+        from = dateBox(fromName, today, queryGroup);
+        to = dateBox(toName, today, queryGroup);
         grid->addWidget(radio, row, 0);
         grid->addWidget(from, row, 1, 1, 2);
         ++row;

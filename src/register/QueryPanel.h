@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QWidget>
 
 class QComboBox;
@@ -18,7 +19,8 @@ class QueryPanel : public QWidget
 public:
     static constexpr int panelWidth = 264;
 
-    explicit QueryPanel(QWidget *parent = nullptr);
+    // The date boxes open on `today`, the office clock's date.
+    explicit QueryPanel(QDate today, QWidget *parent = nullptr);
 
     // Lays the groups out for a panel of the given height.
     void relayout(int height);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -206,6 +207,15 @@ TEST_F(MainWindowTest, TheClockShowsTheDateText)
         QMetaObject::invokeMethod(timer, "timeout");
         EXPECT_EQ(QString::fromUtf8(text), w->statusText(5));
     }
+}
+
+TEST_F(MainWindowTest, TheQueryDatesOpenOnTheOfficeClocksDate)
+{
+    clock.set(QDateTime(QDate(2013, 7, 1), QTime(9, 0)));
+    auto w = startMainWindow();
+    for (const QDateEdit *box : {w->queryPanel()->issueFromDate, w->queryPanel()->issueToDate,
+                                 w->queryPanel()->validFromDate, w->queryPanel()->validToDate})
+        EXPECT_EQ(QDate(2013, 7, 1), box->date()) << box->objectName().toStdString();
 }
 
 TEST_F(MainWindowTest, ExitRemembersTheSchemeInUse)

@@ -18,7 +18,7 @@ protected:
         VeskaroTest::SetUp();
         window = std::make_unique<QWidget>();
         grid = new Grid(window.get());
-        panel = new QueryPanel(window.get());
+        panel = new QueryPanel(context->clock.now().date(), window.get());
         controller = new RegisterController(*context, grid, panel, window.get());
     }
 
