@@ -169,6 +169,8 @@ const std::vector<Shot> &shots()
             {QStringLiteral("print-settings"), command(MainCommand::PrintSettings)},
             {QStringLiteral("acceptance"), command(MainCommand::Acceptance)},
             {QStringLiteral("approval"), command(MainCommand::Approval)},
+            {QStringLiteral("statistics"), command(MainCommand::Statistics), tab(QStringLiteral("报表统计"))},
+            {QStringLiteral("combined-query"), command(MainCommand::Statistics), tab(QStringLiteral("综合查询"))},
             {QStringLiteral("backup"), command(MainCommand::BackupRestore)},
             {QStringLiteral("basic-info"), command(MainCommand::BasicInfo), tab(QStringLiteral("当前用户信息"))},
             {QStringLiteral("operators"), command(MainCommand::BasicInfo), tab(QStringLiteral("单位及人员管理"))},
