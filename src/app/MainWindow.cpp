@@ -35,6 +35,7 @@
 #include "procedure/AcceptanceWindow.h"
 #include "procedure/ApprovalWindow.h"
 #include "procedure/ArchiveCatalogue.h"
+#include "register/BatchCancelWindow.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
 #include "reports/RegisterReports.h"
@@ -239,6 +240,10 @@ void MainWindow::connectCommands()
             {MainCommand::Renew, editor(EditorCommand::Renew)},
             {MainCommand::Change, editor(EditorCommand::Change)},
             {MainCommand::CancelOne, editor(EditorCommand::Cancel)},
+            {MainCommand::CancelBatch,
+             [this] {
+                 openBatchCancel(m_context, m_register->refresher(), this);
+             }},
             {MainCommand::Reissue, editor(EditorCommand::Reissue)},
             {MainCommand::Modify, editor(EditorCommand::Modify)},
             {MainCommand::DataQuery, std::bind_front(&MainWindow::toggleDisplayState, this)},
