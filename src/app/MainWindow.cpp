@@ -36,6 +36,7 @@
 #include "procedure/ApprovalWindow.h"
 #include "procedure/ArchiveCatalogue.h"
 #include "register/BatchCancelWindow.h"
+#include "register/ExpiryDetection.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
 #include "reports/RegisterReports.h"
@@ -261,6 +262,7 @@ void MainWindow::connectCommands()
              }},
             {MainCommand::ExportAll, std::bind_front(exportAllLicences, std::ref(m_context), this)},
             {MainCommand::Statistics, std::bind_front(openStatistics, std::ref(m_context), this)},
+            {MainCommand::ExpiryCheck, std::bind_front(detectExpiry, std::ref(m_context), this)},
     };
     for (const auto &[command, item] : m_items) {
         const auto it = work.find(command);
