@@ -20,6 +20,7 @@
 #include "admin/BackupWindow.h"
 #include "admin/BasicInfoWindow.h"
 #include "admin/DataInitialisation.h"
+#include "admin/HistoryWindow.h"
 #include "app/AboutWindow.h"
 #include "app/FirstStartWindow.h"
 #include "app/LoginWindow.h"
@@ -263,6 +264,7 @@ void MainWindow::connectCommands()
             {MainCommand::ExportAll, std::bind_front(exportAllLicences, std::ref(m_context), this)},
             {MainCommand::Statistics, std::bind_front(openStatistics, std::ref(m_context), this)},
             {MainCommand::ExpiryCheck, std::bind_front(detectExpiry, std::ref(m_context), this)},
+            {MainCommand::History, std::bind_front(openHistory, std::ref(m_context), this)},
     };
     for (const auto &[command, item] : m_items) {
         const auto it = work.find(command);
