@@ -292,6 +292,22 @@ void cancelBaseline(benchmark::State &state)
 
 // ---- the batch window's overdue list ----
 
+// The direct count of the licences the overdue list shows: the same condition counted. The engine takes it along
+// the end date's own index and reads every row it finds for 发证备注.
+Statement overdueCount()
+{
+    const RowQuery query = overdueQuery(today());
+    return {QStringLiteral("select count(*) from %1 where %2").arg(query.table, query.condition), query.values};
+}
+
+// The same count at its fastest, along the index of the licences in force, which holds the end date ("+" keeps
+// the engine off the end date's index).
+Statement overdueIndexCount()
+{
+    const RowQuery query = overdueQuery(today());
+    return {QStringLiteral("select count(*) from %1 where +%2").arg(query.table, query.condition), query.values};
+}
+
 void overdueProgram(benchmark::State &state)
 {
     SilentPrompter prompter;
@@ -313,7 +329,7 @@ void overdueProgram(benchmark::State &state)
         first = window.grid()->cell(1, 2);
     }
     sqlitePage::Connection connection(benchDatabase::path());
-    const Statement count = overdueQuery(today()).countStatement();
+    const Statement count = overdueCount();
     const int expected = sqlitePage::count(connection.handle(), count.sql, count.values);
     if (window.grid()->rows() - 1 != expected || first.isEmpty() || !prompter.shown.isEmpty()) {
         state.SkipWithError("the list does not show what the engine gives");
@@ -323,10 +339,10 @@ void overdueProgram(benchmark::State &state)
     state.counters["rss_mb"] = residentMb();
 }
 
-void overdueBaseline(benchmark::State &state)
+void overdueBaseline(benchmark::State &state, Statement (*statement)())
 {
     sqlitePage::Connection connection(benchDatabase::path());
-    const Statement count = overdueQuery(today()).countStatement();
+    const Statement count = statement();
     int rows = -1;
     for (auto _ : state)
         rows = sqlitePage::count(connection.handle(), count.sql, count.values);
@@ -344,8 +360,15 @@ const bool registered = [] {
     comparison::addPair("cancel 10,000 selected vs insert … select + update", "batch_cancel/program",
                         "batch_cancel/sqlite3", 2.0);
     benchmark::RegisterBenchmark("batch_overdue/program", overdueProgram)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-    benchmark::RegisterBenchmark("batch_overdue/sqlite3", overdueBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    benchmark::RegisterBenchmark("batch_overdue/sqlite3", overdueBaseline, overdueCount)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    benchmark::RegisterBenchmark("batch_overdue/sqlite3_in_force_index", overdueBaseline, overdueIndexCount)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
     comparison::addPair("batch window overdue list vs count", "batch_overdue/program", "batch_overdue/sqlite3", 1.2);
+    comparison::addPair("overdue list vs count along 发证数据_在用", "batch_overdue/program",
+                        "batch_overdue/sqlite3_in_force_index", 0);
     return true;
 }();
 
