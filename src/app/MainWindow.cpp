@@ -20,6 +20,7 @@
 #include "admin/BackupWindow.h"
 #include "admin/BasicInfoWindow.h"
 #include "admin/DataInitialisation.h"
+#include "admin/HistoryWindow.h"
 #include "app/AboutWindow.h"
 #include "app/FirstStartWindow.h"
 #include "app/LoginWindow.h"
@@ -35,6 +36,8 @@
 #include "procedure/AcceptanceWindow.h"
 #include "procedure/ApprovalWindow.h"
 #include "procedure/ArchiveCatalogue.h"
+#include "register/BatchCancelWindow.h"
+#include "register/ExpiryDetection.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
 #include "reports/RegisterReports.h"
@@ -239,6 +242,10 @@ void MainWindow::connectCommands()
             {MainCommand::Renew, editor(EditorCommand::Renew)},
             {MainCommand::Change, editor(EditorCommand::Change)},
             {MainCommand::CancelOne, editor(EditorCommand::Cancel)},
+            {MainCommand::CancelBatch,
+             [this] {
+                 openBatchCancel(m_context, m_register->refresher(), this);
+             }},
             {MainCommand::Reissue, editor(EditorCommand::Reissue)},
             {MainCommand::Modify, editor(EditorCommand::Modify)},
             {MainCommand::DataQuery, std::bind_front(&MainWindow::toggleDisplayState, this)},
@@ -256,6 +263,8 @@ void MainWindow::connectCommands()
              }},
             {MainCommand::ExportAll, std::bind_front(exportAllLicences, std::ref(m_context), this)},
             {MainCommand::Statistics, std::bind_front(openStatistics, std::ref(m_context), this)},
+            {MainCommand::ExpiryCheck, std::bind_front(detectExpiry, std::ref(m_context), this)},
+            {MainCommand::History, std::bind_front(openHistory, std::ref(m_context), this)},
     };
     for (const auto &[command, item] : m_items) {
         const auto it = work.find(command);

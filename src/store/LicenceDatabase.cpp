@@ -145,6 +145,11 @@ StoreResult LicenceDatabase::write(const QString &sql, const QVariantList &value
     return executeStatement(sql, values) == 1 ? StoreResult::success() : StoreResult::failure(m_lastError);
 }
 
+qint64 LicenceDatabase::changedRows() const
+{
+    return m_handle ? static_cast<qint64>(sqlite3_changes64(m_handle)) : 0;
+}
+
 bool LicenceDatabase::transactionStep(bool (QSqlDatabase::*step)())
 {
     if (!isOpen()) {

@@ -51,6 +51,8 @@ public:
     int executeStatement(const QString &sql, const QVariantList &values = {});
     // The same, with the engine's message on failure.
     StoreResult write(const QString &sql, const QVariantList &values = {});
+    // The rows the last successful insert, update or delete wrote (their triggers' rows not counted).
+    qint64 changedRows() const;
     // A failed begin, commit or rollback leaves the engine's message in lastError(). Multi-statement writes use
     // Transaction rather than these.
     bool beginTransaction();

@@ -91,7 +91,8 @@ TEST_F(MainWindowTest, MenusAndToolbarCarryTheirTexts)
               popupItems);
     // Windows that arrive with later work are listed but not offered yet.
     EXPECT_FALSE(w->action(QStringLiteral("受理登记汇总"))->isEnabled());
-    EXPECT_FALSE(w->action(QStringLiteral("历史操作查询"))->isEnabled());
+    for (const char *offered : {"即将过期检测", "批量注销", "历史操作查询"})
+        EXPECT_TRUE(w->action(QString::fromUtf8(offered))->isEnabled()) << offered;
     EXPECT_TRUE(w->toolButton(3)->isEnabled());
     EXPECT_TRUE(w->toolButton(4)->isEnabled());
     EXPECT_TRUE(w->toolButton(5)->isEnabled());

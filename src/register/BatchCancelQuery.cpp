@@ -1,0 +1,71 @@
+#include "register/BatchCancelQuery.h"
+
+#include <QStringList>
+
+#include "register/RegisterQuery.h"
+#include "store/Texts.h"
+
+namespace {
+
+const QString kTable = QStringLiteral("发证数据");
+const QString kInForce = QStringLiteral("发证备注<>'注销'");
+
+bool isBlank(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c != u' ')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<RowQuery> batchCancelQuery(const BatchCancelCriteria &c)
+{
+    QStringList conditions;
+    QVariantList values;
+    if (!isBlank(c.unitName)) {
+        conditions << likeCondition(QStringLiteral("单位名称"));
+        values << likePattern(c.unitName);
+    }
+    if (!isBlank(c.licenceNumber)) {
+        conditions << likeCondition(QStringLiteral("许可证号"));
+        values << likePattern(c.licenceNumber);
+    }
+
+    if (c.dateColumn != BatchCancelCriteria::DateColumn::None) {
+        const QString column = c.dateColumn == BatchCancelCriteria::DateColumn::Start ? QStringLiteral("起始时间")
+                                                                                      : QStringLiteral("终止时间");
+        if (c.comparison == QStringLiteral("等于")) {
+            conditions << column + QStringLiteral("=?");
+        } else if (c.comparison == QStringLiteral("早于")) {
+            conditions << column + QStringLiteral("<?");
+        } else if (c.comparison == QStringLiteral("晚于")) {
+            conditions << column + QStringLiteral(">?");
+        } else if (c.comparison == QStringLiteral("介于")) {
+            conditions << column + QStringLiteral(" between ? and ?");
+        } else {
+            return std::nullopt;
+        }
+        values << dayStart(c.first);
+        if (c.comparison == QStringLiteral("介于"))
+            values << dayStart(c.second);
+    }
+
+    const bool everyLicence = conditions.isEmpty();
+    conditions << kInForce;
+    // Only the listing of every licence has an order; the others come in the order of the table.
+    if (everyLicence)
+        return RowQuery{kTable, kInForce, values, QStringLiteral("许可证号"), true};
+    return RowQuery{kTable, conditions.join(QStringLiteral(" and ")), values, QString(), false};
+}
+
+RowQuery overdueQuery(const QDate &today)
+{
+    return {kTable,
+            QStringLiteral("终止时间 <=? and ") + kInForce,
+            {dayStart(today)},
+            QStringLiteral("许可证号"),
+            true};
+}

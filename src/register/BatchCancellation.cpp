@@ -1,0 +1,67 @@
+#include "register/BatchCancellation.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include "store/LicenceDatabase.h"
+#include "store/LicenceRecord.h"
+#include "store/Transaction.h"
+
+namespace {
+
+BatchCancelOutcome failed(BatchCancelOutcome::Failure failure, const QString &message)
+{
+    BatchCancelOutcome outcome;
+    outcome.failure = failure;
+    outcome.engineMessage = message;
+    return outcome;
+}
+
+} // namespace
+
+BatchCancelOutcome cancelLicences(LicenceDatabase &database, const QStringList &numbers, const QDate &cancellationDate,
+                                  const QDateTime &logTime, const QString &operatorName)
+{
+    using Failure = BatchCancelOutcome::Failure;
+    BatchCancelOutcome outcome;
+    if (numbers.isEmpty())
+        return outcome;
+
+    // The numbers go to the engine as one bound list, so that the three writes each handle the whole batch.
+    const QString list
+            = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(numbers)).toJson(QJsonDocument::Compact));
+    const QString chosen = QStringLiteral("许可证号 in (select value from json_each(?)) and 发证备注<>'注销'");
+
+    Transaction transaction(database);
+    if (!transaction.begun())
+        return failed(Failure::Archive, transaction.begun().message);
+
+    const StoreResult copied = database.write(
+            QStringLiteral("insert into 注销存档 select %1 from 发证数据 where %2").arg(licenceColumnList(), chosen),
+            {list});
+    if (!copied)
+        return failed(Failure::Archive, copied.message);
+    const qint64 copies = database.changedRows();
+
+    // Logged before the update, while the licences are still told apart from those cancelled earlier.
+    database.executeStatement(QStringLiteral("insert into 历史记录(时间,登录人,行为记录) select ?, ?, "
+                                             "'注销了' || d.许可证号 || '许可证' from json_each(?) j join 发证数据 d "
+                                             "on d.许可证号 = j.value where d.发证备注<>'注销' order by j.key"),
+                              {logTime, operatorName, list});
+
+    const StoreResult marked
+            = database.write(QStringLiteral("update 发证数据 set 发证备注='注销',发证日期=? where %1").arg(chosen),
+                             {QDateTime(cancellationDate, QTime(0, 0)), list});
+    if (!marked)
+        return failed(Failure::Update, marked.message);
+    const qint64 updates = database.changedRows();
+    if (updates != copies)
+        return failed(Failure::Update, QStringLiteral("%1 licences copied, %2 marked").arg(copies).arg(updates));
+
+    const StoreResult committed = transaction.commit();
+    if (!committed)
+        return failed(Failure::Update, committed.message);
+    outcome.cancelled = static_cast<int>(updates);
+    outcome.skipped = static_cast<int>(numbers.size()) - outcome.cancelled;
+    return outcome;
+}

@@ -1,0 +1,116 @@
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+
+#include "admin/HistoryWindow.h"
+#include "platform/LazyGrid.h"
+#include "store/OperationLog.h"
+#include "support/VeskaroTest.h"
+
+namespace {
+
+const QString kClearQuestion = QStringLiteral("真的要清空吗，请确认！");
+
+class HistoryWindowTest : public VeskaroTest
+{
+protected:
+    void SetUp() override
+    {
+        VeskaroTest::SetUp();
+        window = std::make_unique<HistoryWindow>(*context);
+    }
+
+    void click(const QString &text)
+    {
+        auto *button = window->findChild<QPushButton *>(text);
+        ASSERT_NE(nullptr, button) << text.toStdString();
+        button->click();
+    }
+    void log(const QDateTime &time, const QString &who, const QString &what)
+    {
+        ASSERT_TRUE(writeLog(context->database, time, who, what));
+    }
+    QList<QStringList> shownRows() const
+    {
+        QList<QStringList> rows;
+        for (int r = 1; r < window->grid()->rows(); ++r)
+            rows << window->grid()->rowTexts(r);
+        return rows;
+    }
+
+    std::unique_ptr<HistoryWindow> window;
+};
+
+TEST_F(HistoryWindowTest, ShowsTheOperatorsOwnRowsOldestFirstThenLogsTheShowing)
+{
+    const QString me = context->state.operatorName;
+    const QDateTime morning(QDate(2026, 3, 5), QTime(8, 5, 0));
+    log(morning.addSecs(3600), me, QStringLiteral("第二"));
+    log(morning, me, QStringLiteral("第一"));
+    log(morning, QStringLiteral("李四"), QStringLiteral("别人的"));
+    log(morning.addSecs(3600), me, QStringLiteral("同一秒的第三")); // equal times keep the order of writing
+
+    EXPECT_EQ(QStringLiteral("Veskaro使用记录查询管理"), window->windowTitle());
+    EXPECT_EQ((QStringList{QStringLiteral("序号"), QStringLiteral("日期时间"), QStringLiteral("登录人"),
+                           QStringLiteral("行为记录")}),
+              window->grid()->rowTexts(0));
+    EXPECT_EQ(1, window->grid()->rows());
+
+    click(QStringLiteral("显示历史记录"));
+    EXPECT_EQ((QList<QStringList>{{"1", "2026年3月5日8时5分", me, "第一"},
+                                  {"2", "2026年3月5日9时5分", me, "第二"},
+                                  {"3", "2026年3月5日9时5分", me, "同一秒的第三"}}),
+              shownRows());
+    EXPECT_EQ(QStringLiteral("显示了历史记录"), logTexts().last());
+}
+
+TEST_F(HistoryWindowTest, ClearRemovesEveryOperatorsRowsAndShowThenListsTheClearing)
+{
+    log(clock.now(), context->state.operatorName, QStringLiteral("登录系统"));
+    log(clock.now(), QStringLiteral("李四"), QStringLiteral("登录系统"));
+    click(QStringLiteral("显示历史记录"));
+
+    prompter.expectQuestion(kClearQuestion, true, Prompter::tipTitle())
+            .expectMessage(QStringLiteral("删除成功所有历史数据！"), Prompter::Answer::Ok, Prompter::tipTitle());
+    click(QStringLiteral("清空历史记录"));
+    EXPECT_EQ(1, window->grid()->rows());
+    EXPECT_EQ((QStringList{QStringLiteral("清空了历史记录")}), logTexts());
+
+    click(QStringLiteral("显示历史记录"));
+    ASSERT_EQ(2, window->grid()->rows());
+    EXPECT_EQ(QStringLiteral("清空了历史记录"), window->grid()->cell(1, 3));
+    EXPECT_EQ((QStringList{QStringLiteral("清空了历史记录"), QStringLiteral("显示了历史记录")}), logTexts());
+}
+
+TEST_F(HistoryWindowTest, AFailedClearSaysSoAndKeepsTheRowsAndTheList)
+{
+    log(clock.now(), context->state.operatorName, QStringLiteral("登录系统"));
+    click(QStringLiteral("显示历史记录"));
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral(
+                         "create trigger keep before delete on 历史记录 begin select raise(abort, 'kept'); end")));
+
+    prompter.expectQuestion(kClearQuestion, true).expectMessageContaining(QStringLiteral("历史记录没有清空"));
+    click(QStringLiteral("清空历史记录"));
+    EXPECT_EQ(2, window->grid()->rows());
+    EXPECT_EQ((QStringList{QStringLiteral("登录系统"), QStringLiteral("显示了历史记录")}), logTexts());
+
+    prompter.expectQuestion(kClearQuestion, false);
+    click(QStringLiteral("清空历史记录"));
+    EXPECT_EQ(2, logTexts().size());
+}
+
+TEST_F(HistoryWindowTest, PrintsThroughThePreviewOnlyWhenTheListHasRows)
+{
+    click(QStringLiteral("打印记录")); // nothing listed yet: no preview, no log row
+    EXPECT_TRUE(logTexts().isEmpty());
+
+    log(clock.now(), context->state.operatorName, QStringLiteral("登录系统"));
+    click(QStringLiteral("显示历史记录"));
+    prompter.expectDialog<QPrintPreviewDialog>([](QPrintPreviewDialog &dialog) { dialog.reject(); });
+    click(QStringLiteral("打印记录"));
+    EXPECT_EQ(QStringLiteral("软件使用记录查询结果"), window->grid()->printTitle().text);
+    EXPECT_EQ(QStringLiteral("黑体"), window->grid()->printTitle().fontName);
+    EXPECT_EQ(20, window->grid()->printTitle().fontSize);
+    EXPECT_EQ(QStringLiteral("打印了历史记录"), logTexts().last());
+}
+
+} // namespace

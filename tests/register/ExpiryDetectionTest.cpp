@@ -1,0 +1,165 @@
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+
+#include <optional>
+
+#include "platform/FallbackTableFile.h"
+#include "platform/Gbk.h"
+#include "register/ExpiryCheck.h"
+#include "register/ExpiryDetection.h"
+#include "register/RegisterQuery.h"
+#include "support/VeskaroTest.h"
+
+namespace {
+
+const QString kQuestion = QStringLiteral("提示：如数据量过多，检测的时间可能会较长，请耐心等候，点击是继续..");
+
+QString soonMessage(int n)
+{
+    return QStringLiteral("注意：共计%1户单位餐饮服务许可证即将到期，明细见“即将到期文件清单.txt。”").arg(n);
+}
+
+QString expiredMessage(int n)
+{
+    return QStringLiteral("注意：共计%1户单位餐饮服务许可证已经过期，明细见“过期文件清单.txt。”").arg(n);
+}
+
+class ExpiryDetectionTest : public VeskaroTest
+{
+protected:
+    QString soonFile() const { return QDir(context->paths.dataDir).filePath(expiry::soonFileName()); }
+    QString expiredFile() const { return QDir(context->paths.dataDir).filePath(expiry::expiredFileName()); }
+
+    // A licence in force whose validity ends this many days from today (2026-03-05); none: no end date.
+    void licenceEnding(int n, std::optional<int> days, const QString &kind = QStringLiteral("新发"))
+    {
+        LicenceRecord l = testLicence(QStringLiteral("单位%1").arg(n),
+                                      QStringLiteral("某餐证字（2025）123456%1号").arg(n, 6, 10, QLatin1Char('0')));
+        l.issueKind = kind;
+        l.endDate = QDateTime(clock.today().addDays(days.value_or(0)), QTime(0, 0));
+        insertLicence(l);
+        if (!days) {
+            ASSERT_EQ(1,
+                      context->database.executeStatement(
+                              QStringLiteral("update 发证数据 set 终止时间=null where 许可证号=?"), {l.licenceNumber}));
+        }
+    }
+
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static QByteArray listFile(const QStringList &lines)
+    {
+        QString text;
+        for (const QString &line : lines)
+            text += line + QStringLiteral("\r\n");
+        return gbk::encode(text + FallbackTableFile::noticeText());
+    }
+};
+
+TEST_F(ExpiryDetectionTest, SortsTheLicencesInForceIntoTheTwoListsAndOpensBoth)
+{
+    context->state.reminderMonths = 3;
+    licenceEnding(1, 91);                          // beyond the window
+    licenceEnding(2, 90);                          // the window's last day
+    licenceEnding(3, 0);                           // ends today: soon, not expired
+    licenceEnding(4, -1);                          // ended yesterday
+    licenceEnding(5, std::nullopt);                // no end date: expired
+    licenceEnding(6, -30, QStringLiteral("注销")); // cancelled: never listed
+    licenceEnding(7, 10, QStringLiteral("注销"));
+
+    prompter.expectQuestion(kQuestion, true, Prompter::tipTitle())
+            .expectMessage(soonMessage(2), Prompter::Answer::Ok, Prompter::tipTitle())
+            .expectMessage(expiredMessage(2), Prompter::Answer::Ok, Prompter::tipTitle());
+    detectExpiry(*context, nullptr);
+
+    const QString n = QStringLiteral("某餐证字（2025）123456%1号");
+    EXPECT_EQ(
+            listFile({QStringLiteral("单位2\t") + n.arg(QStringLiteral("000002")) + QStringLiteral("\t2026年6月3日"),
+                      QStringLiteral("单位3\t") + n.arg(QStringLiteral("000003")) + QStringLiteral("\t2026年3月5日")}),
+            readFile(soonFile()));
+    EXPECT_EQ(listFile({QStringLiteral("单位4\t") + n.arg(QStringLiteral("000004")) + QStringLiteral("\t2026年3月4日"),
+                        QStringLiteral("单位5\t") + n.arg(QStringLiteral("000005"))
+                                + QStringLiteral("\t1899年12月30日")}),
+              readFile(expiredFile()));
+    EXPECT_EQ((QStringList{soonFile(), expiredFile()}), shell.opened);
+    EXPECT_TRUE(logTexts().isEmpty());
+
+    // The register's expired view counts the licence ending today as expired.
+    const RowQuery expired = *registerQuery(RegisterView::Expired, {}, clock.today(), nullptr);
+    EXPECT_EQ(2, countRows(expired.table, expired.condition, expired.values));
+}
+
+TEST_F(ExpiryDetectionTest, NoReminderWindowListsOnlyTheLicencesEndingToday)
+{
+    context->state.reminderMonths = 0;
+    licenceEnding(1, 0);
+    licenceEnding(2, 1);
+
+    prompter.expectQuestion(kQuestion, true).expectMessage(soonMessage(1));
+    detectExpiry(*context, nullptr);
+
+    EXPECT_EQ((QStringList{soonFile()}), shell.opened);
+    EXPECT_FALSE(QFile::exists(expiredFile()));
+}
+
+TEST_F(ExpiryDetectionTest, AnEmptyGroupNeitherWritesNorOpensAnEarlierList)
+{
+    context->state.reminderMonths = 3;
+    const QByteArray earlier = listFile({QStringLiteral("旧单位\t旧号\t2020年1月1日")});
+    for (const QString &path : {soonFile(), expiredFile()})
+        ASSERT_TRUE(FallbackTableFile::write(path, earlier));
+    licenceEnding(1, 200);
+
+    prompter.expectQuestion(kQuestion, true);
+    detectExpiry(*context, nullptr);
+
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_EQ(earlier, readFile(soonFile()));
+    EXPECT_EQ(earlier, readFile(expiredFile()));
+}
+
+TEST_F(ExpiryDetectionTest, AListThatCannotBeWrittenIsNamedAndNotOpened)
+{
+    // A folder where the list file should be: the file cannot be replaced.
+    ASSERT_TRUE(QDir(context->paths.dataDir).mkpath(expiry::soonFileName()));
+    licenceEnding(1, 0);
+    licenceEnding(2, -5);
+
+    prompter.expectQuestion(kQuestion, true)
+            .expectMessage(soonMessage(1))
+            .expectMessageContaining(QDir::toNativeSeparators(soonFile()))
+            .expectMessage(expiredMessage(1));
+    detectExpiry(*context, nullptr);
+
+    EXPECT_EQ((QStringList{expiredFile()}), shell.opened);
+}
+
+TEST_F(ExpiryDetectionTest, NoMeansNothingIsRead)
+{
+    licenceEnding(1, -5);
+    prompter.expectQuestion(kQuestion, false);
+    detectExpiry(*context, nullptr);
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_FALSE(QFile::exists(expiredFile()));
+}
+
+TEST_F(ExpiryDetectionTest, TheStatementWalksTheIndexOfTheLicencesInForce)
+{
+    const Statement s = expiry::statement(QDate(2026, 3, 5), 3);
+    EXPECT_EQ(QVariantList{QStringLiteral("2026-06-04 00:00:00")}, s.values);
+    QSqlQuery plan(context->database.connection());
+    ASSERT_TRUE(plan.prepare(QStringLiteral("explain query plan ") + s.sql));
+    plan.addBindValue(s.values.at(0));
+    ASSERT_TRUE(plan.exec());
+    QStringList steps;
+    while (plan.next())
+        steps << plan.value(3).toString();
+    EXPECT_EQ(1, steps.size()) << steps.join(u'|').toStdString();
+    EXPECT_TRUE(steps.join(u'|').contains(QStringLiteral("发证数据_在用"))) << steps.join(u'|').toStdString();
+}
+
+} // namespace
