@@ -37,6 +37,8 @@
 #include "procedure/ArchiveCatalogue.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
+#include "reports/RegisterReports.h"
+#include "reports/StatisticsWindow.h"
 #include "store/Schema.h"
 #include "store/Settings.h"
 #include "store/Texts.h"
@@ -244,6 +246,16 @@ void MainWindow::connectCommands()
             {MainCommand::Manual, std::bind_front(&MainWindow::showHelp, this)},
             {MainCommand::About, std::bind_front(&MainWindow::showAbout, this)},
             {MainCommand::IntegrityCheck, std::bind_front(&MainWindow::checkIntegrity, this)},
+            {MainCommand::ExportQuery,
+             [this] {
+                 exportRegisterPage(m_context, *m_grid, welcomeVisible(), this);
+             }},
+            {MainCommand::PrintQueryList,
+             [this] {
+                 printRegisterPage(m_context, *m_grid, welcomeVisible(), this);
+             }},
+            {MainCommand::ExportAll, std::bind_front(exportAllLicences, std::ref(m_context), this)},
+            {MainCommand::Statistics, std::bind_front(openStatistics, std::ref(m_context), this)},
     };
     for (const auto &[command, item] : m_items) {
         const auto it = work.find(command);

@@ -1,5 +1,8 @@
 #include "platform/FallbackTableFile.h"
 
+#include <QFile>
+#include <QSaveFile>
+
 #include "platform/Gbk.h"
 #include "platform/OutputFolder.h"
 
@@ -16,6 +19,22 @@ QString cellText(QString text)
     return text;
 }
 
+QString gridLine(const QStringList &row)
+{
+    QString text;
+    for (const QString &cell : row) {
+        text += cellText(cell);
+        text += u'\t';
+    }
+    text += QStringLiteral("\r\n");
+    return text;
+}
+
+QString gridEnd()
+{
+    return QStringLiteral("\r\n") + noticeText();
+}
+
 } // namespace
 
 QString noticeText()
@@ -26,16 +45,35 @@ QString noticeText()
 QByteArray gridBytes(const QList<QStringList> &rows)
 {
     QString text;
-    for (const QStringList &row : rows) {
-        for (const QString &cell : row) {
-            text += cellText(cell);
-            text += u'\t';
-        }
-        text += QStringLiteral("\r\n");
-    }
-    text += QStringLiteral("\r\n");
-    text += noticeText();
+    for (const QStringList &row : rows)
+        text += gridLine(row);
+    text += gridEnd();
     return gbk::encode(text);
+}
+
+bool writeGrid(const QString &path, int rows, const std::function<QStringList(int row)> &row, QString *error)
+{
+    QSaveFile file(path);
+    const auto put = [&file](const QString &text) {
+        const QByteArray bytes = gbk::encode(text);
+        return file.write(bytes) == bytes.size();
+    };
+    bool ok = file.open(QIODevice::WriteOnly);
+    for (int r = 0; ok && r < rows; ++r)
+        ok = put(gridLine(row(r)));
+    ok = ok && put(gridEnd()) && file.commit();
+    if (!ok) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (error)
+            *error = QStringLiteral("cannot restrict %1 to its owner").arg(path);
+        return false;
+    }
+    return true;
 }
 
 QByteArray listBytes(const QList<QStringList> &lines)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The tab-separated text file with the extension ".xls" that stands in for a workbook when no spreadsheet
 // application is there: GBK (GB18030) text without a byte-order mark, which a spreadsheet application opens
 // as a table and the user saves again as a real workbook.
@@ -17,6 +19,10 @@ QString noticeText();
 // last row one more CR LF, then the notice without a line end. A TAB, CR or LF inside a cell becomes a space,
 // so that it cannot shift the columns or split the row.
 QByteArray gridBytes(const QList<QStringList> &rows);
+
+// Writes the grid file of rows 0 … rows − 1 straight to the file, a row at a time, so that a long list is never
+// held as one text: the same bytes as gridBytes, through QSaveFile. False with error when any write fails.
+bool writeGrid(const QString &path, int rows, const std::function<QStringList(int row)> &row, QString *error = nullptr);
 
 // The list file of the expiry check: the cells of a line joined by TABs, each line ended by CR LF, the notice
 // straight after the last line.

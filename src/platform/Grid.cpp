@@ -136,3 +136,40 @@ int Grid::selectedDataRow() const
         return 0;
     return selected.contains(currentDataRow()) ? currentDataRow() : selected.first();
 }
+
+void Grid::setPrintTitle(const QString &title, const QString &fontName, int fontSize, int bold, int alignment)
+{
+    m_printTitle = PrintTitle::given(title, fontName, fontSize, bold, alignment);
+}
+
+PrintedTable Grid::printedTable() const
+{
+    PrintedTable table;
+    for (int c = 0; c < columnCount(); ++c) {
+        table.headers << header(c);
+        table.widths << columnWidth(c);
+    }
+    table.rowHeight = m_rowHeight;
+    table.dataRows = rowCount();
+    table.rowTexts = [this](int row) {
+        QStringList texts;
+        for (int c = 0; c < columnCount(); ++c)
+            texts << cell(row, c);
+        return texts;
+    };
+    // Every cell may carry its own alignment; the first data row stands for its column.
+    table.alignment = [this](int column) {
+        const QTableWidgetItem *it = item(0, column);
+        return it ? Qt::Alignment(it->textAlignment()) : (Qt::AlignLeft | Qt::AlignVCenter);
+    };
+    table.background = [this](int row) {
+        const QTableWidgetItem *it = item(row - 1, 0);
+        return it && it->background().style() != Qt::NoBrush ? it->background().color() : QColor(Qt::white);
+    };
+    return table;
+}
+
+bool Grid::printPreview(Prompter &prompter)
+{
+    return GridPrinter(m_printTitle, printedTable()).preview(prompter, this);
+}

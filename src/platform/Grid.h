@@ -3,6 +3,10 @@
 #include <QColor>
 #include <QTableWidget>
 
+#include "platform/GridPrinter.h"
+
+class Prompter;
+
 // The one grid of the program. Rows are counted as the office's grids count them: row 0 is the fixed header,
 // data rows are 1 … rows() − 1.
 class Grid : public QTableWidget
@@ -39,6 +43,14 @@ public:
     // selected row; 0 when no row is selected.
     int selectedDataRow() const;
 
+    // The title printed above the grid (see PrintTitle::given).
+    void setPrintTitle(const QString &title, const QString &fontName, int fontSize, int bold = 1, int alignment = 2);
+    const PrintTitle &printTitle() const { return m_printTitle; }
+    // The grid as it prints: every row as it stands, with the widths and colours of the screen.
+    PrintedTable printedTable() const;
+    // Shows the print preview, from which the user prints; returns when it is closed, true when the user printed.
+    bool printPreview(Prompter &prompter);
+
 signals:
     // Double click on a data row (1-based).
     void dataRowDoubleClicked(int row);
@@ -46,4 +58,5 @@ signals:
 private:
     void styleRow(int tableRow);
     int m_rowHeight = 30;
+    PrintTitle m_printTitle;
 };

@@ -300,3 +300,34 @@ bool LazyGrid::forEachSelectedKey(const std::function<bool(const QString &key)> 
         ranges << std::pair{first - 1, last - 1};
     return ranges.isEmpty() || rows->forEachKey(ranges, visit);
 }
+
+void LazyGrid::setPrintTitle(const QString &title, const QString &fontName, int fontSize, int bold, int alignment)
+{
+    m_printTitle = PrintTitle::given(title, fontName, fontSize, bold, alignment);
+}
+
+PrintedTable LazyGrid::printedTable() const
+{
+    PrintedTable table;
+    for (int c = 0; c < columnCount(); ++c) {
+        table.headers << header(c);
+        table.widths << columnWidth(c);
+    }
+    table.rowHeight = m_rowHeight;
+    table.dataRows = rows() - 1;
+    table.rowTexts = [this](int row) {
+        return rowTexts(row);
+    };
+    table.alignment = [this](int column) {
+        return m_model->alignment(column);
+    };
+    table.background = [](int row) {
+        return row % 2 == 1 ? evenRowColour() : oddRowColour();
+    };
+    return table;
+}
+
+bool LazyGrid::printPreview(Prompter &prompter)
+{
+    return GridPrinter(m_printTitle, printedTable()).preview(prompter, this);
+}

@@ -7,6 +7,9 @@
 #include <memory>
 #include <utility>
 
+#include "platform/GridPrinter.h"
+
+class Prompter;
 class RowSource;
 class LazyGridModel;
 
@@ -76,6 +79,14 @@ public:
     // selected rows are never read whole. Stops when visit returns false; false when the source could not read.
     bool forEachSelectedKey(const std::function<bool(const QString &key)> &visit) const;
 
+    // The title printed above the list (see PrintTitle::given).
+    void setPrintTitle(const QString &title, const QString &fontName, int fontSize, int bold = 1, int alignment = 2);
+    const PrintTitle &printTitle() const { return m_printTitle; }
+    // The list as it prints, read block by block through the cache as the pages need the rows.
+    PrintedTable printedTable() const;
+    // Shows the print preview, from which the user prints; returns when it is closed, true when the user printed.
+    bool printPreview(Prompter &prompter);
+
 signals:
     // Double click on a data row (1-based).
     void dataRowDoubleClicked(int row);
@@ -83,4 +94,5 @@ signals:
 private:
     LazyGridModel *m_model;
     int m_rowHeight = 30;
+    PrintTitle m_printTitle;
 };

@@ -72,6 +72,7 @@ public:
 
 private:
     friend class Recordset;
+    friend class ForwardCursor;
     bool transactionStep(bool (QSqlDatabase::*step)());
     static void rowWritten(void *self, int operation, const char *database, const char *table, long long rowid);
     void setLastError(const QString &error)

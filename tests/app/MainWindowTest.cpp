@@ -90,9 +90,11 @@ TEST_F(MainWindowTest, MenusAndToolbarCarryTheirTexts)
     // Windows that arrive with later work are listed but not offered yet.
     EXPECT_FALSE(w->action(QStringLiteral("受理登记汇总"))->isEnabled());
     EXPECT_FALSE(w->action(QStringLiteral("历史操作查询"))->isEnabled());
-    EXPECT_FALSE(w->toolButton(3)->isEnabled());
-    EXPECT_FALSE(w->toolButton(4)->isEnabled());
+    EXPECT_TRUE(w->toolButton(3)->isEnabled());
+    EXPECT_TRUE(w->toolButton(4)->isEnabled());
     EXPECT_TRUE(w->toolButton(5)->isEnabled());
+    EXPECT_TRUE(w->action(QStringLiteral("导出全部数据"))->isEnabled());
+    EXPECT_TRUE(w->action(QStringLiteral("数据统计与综合查询"))->isEnabled());
     EXPECT_TRUE(w->action(QStringLiteral("许可证打印设置"))->isEnabled());
 }
 

@@ -23,6 +23,27 @@ TEST(FallbackTableFile, GridBytes)
     EXPECT_EQ(QByteArray("\r\n") + kNotice, FallbackTableFile::gridBytes({}));
 }
 
+// The grid file written row by row, for long lists, is the same file.
+TEST(FallbackTableFile, WrittenRowByRowAsGridBytes)
+{
+    QTemporaryDir folder;
+    const QList<QStringList> rows = {{"名称", "合计"}, {"城关镇", "3"}, {"a\tb", ""}, {"𠀀", "x"}};
+    const QString path = folder.path() + "/按行政区域统计查询表.xls";
+    QString error;
+    ASSERT_TRUE(FallbackTableFile::writeGrid(
+            path, static_cast<int>(rows.size()), [&](int r) { return rows.at(r); }, &error))
+            << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(FallbackTableFile::gridBytes(rows), file.readAll());
+    EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+              file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser));
+
+    EXPECT_FALSE(FallbackTableFile::writeGrid(
+            folder.path() + "/missing/x.xls", 1, [&](int r) { return rows.at(r); }, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST(FallbackTableFile, ListBytesOfTheExpiryCheck)
 {
     EXPECT_EQ(QByteArray("A\tB\t2026") + gbk::encode(QStringLiteral("年")) + "\r\nC\tD E\tF\r\n" + kNotice,

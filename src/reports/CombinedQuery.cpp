@@ -1,0 +1,142 @@
+#include "reports/CombinedQuery.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "store/LicenceDatabase.h"
+#include "store/Texts.h"
+
+namespace {
+
+struct CriterionInfo
+{
+    const char *column;       // in 发证数据
+    const char *choiceColumn; // the choice list's column …
+    const char *choiceTable;  // … and table
+    const char *logLabel;
+    QPoint listPosition;
+};
+
+const CriterionInfo &info(Criterion criterion)
+{
+    static const CriterionInfo table[kCriteria] = {
+            {"所属区域", "所属区域", "所属区域", "按行政区域查询", {85, 53}},
+            {"单位性质", "单位性质", "单位性质", "按经济性质查询", {349, 79}},
+            {"发证备注", "发证类别", "发证类别", "按发证类别查询", {85, 79}},
+            {"许可类别", "类别", "餐饮类别", "按许可类别查询", {349, 53}},
+            {"范围备注", "备注", "餐饮类别", "按许可备注项目查询", {85, 105}},
+    };
+    return table[static_cast<int>(criterion)];
+}
+
+// The typed text as a LIKE pattern that finds it anywhere, its own "%", "_" and "\" taken as they are.
+QString containsPattern(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+} // namespace
+
+RowQuery combinedQuery(const CombinedCriteria &criteria)
+{
+    RowQuery query;
+    query.table = QStringLiteral("发证数据");
+    QString condition = QStringLiteral("1=1");
+    for (int i = 0; i < kCriteria; ++i) {
+        const auto criterion = static_cast<Criterion>(i);
+        const std::optional<QString> &value = criteria[criterion];
+        if (!value)
+            continue;
+        const QString column = QString::fromUtf8(info(criterion).column);
+        if (criterion == Criterion::Remark) {
+            condition += QStringLiteral(" and %1 like ? escape '\\'").arg(column);
+            query.values << containsPattern(*value);
+        } else {
+            condition += QStringLiteral(" and %1=?").arg(column);
+            query.values << *value;
+        }
+    }
+    if (criteria.issuePeriod) {
+        condition += QStringLiteral(" and 发证日期 between ? and ?");
+        query.values << dayStart(criteria.issuePeriod->first) << dayEnd(criteria.issuePeriod->second);
+    }
+    if (criteria.validity) {
+        condition += QStringLiteral(" and 起始时间 >= ? and 终止时间 <= ?");
+        query.values << dayStart(criteria.validity->first) << dayEnd(criteria.validity->second);
+    }
+    condition += QStringLiteral(" and 发证备注<>'注销'");
+    query.condition = condition;
+    return query;
+}
+
+QStringList combinedQueryHeaders()
+{
+    return {QStringLiteral("序号"),       QStringLiteral("单位名称"),     QStringLiteral("许可证号"),
+            QStringLiteral("法定代表人"), QStringLiteral("单位地址"),     QStringLiteral("许可类别"),
+            QStringLiteral("范围备注"),   QStringLiteral("联系电话"),     QStringLiteral("发证日期"),
+            QStringLiteral("发证原因"),   QStringLiteral("效期开始时间"), QStringLiteral("效期结束时间"),
+            QStringLiteral("所属区域"),   QStringLiteral("经济性质"),     QStringLiteral("营业面积")};
+}
+
+QList<int> combinedQueryWidths()
+{
+    return {40, 200, 220, 150, 280, 90, 320, 100, 100, 70, 100, 100, 80, 100, 80};
+}
+
+QList<ListColumn> combinedQueryColumns()
+{
+    return {ListColumn::runningNumber(),
+            ListColumn::text(QStringLiteral("单位名称")),
+            ListColumn::text(QStringLiteral("许可证号")),
+            ListColumn::text(QStringLiteral("法定人")),
+            ListColumn::text(QStringLiteral("单位地址")),
+            ListColumn::text(QStringLiteral("许可类别")),
+            ListColumn::text(QStringLiteral("范围备注")),
+            ListColumn::text(QStringLiteral("联系电话")),
+            ListColumn::day(QStringLiteral("发证日期")),
+            ListColumn::text(QStringLiteral("发证备注")),
+            ListColumn::day(QStringLiteral("起始时间")),
+            ListColumn::day(QStringLiteral("终止时间")),
+            ListColumn::text(QStringLiteral("所属区域")),
+            ListColumn::text(QStringLiteral("单位性质")),
+            ListColumn::area(QStringLiteral("营业面积"))};
+}
+
+QString combinedQueryLogText(const CombinedCriteria &criteria)
+{
+    QStringList labels;
+    for (int i = 0; i < kCriteria; ++i) {
+        const auto criterion = static_cast<Criterion>(i);
+        labels << (criteria[criterion] ? QString::fromUtf8(info(criterion).logLabel) : QString());
+    }
+    return QStringLiteral("“") + labels.join(QStringLiteral("，")) + QStringLiteral("”并进行了显示。");
+}
+
+std::optional<QStringList> choiceValues(LicenceDatabase &database, Criterion criterion, QString *error)
+{
+    const CriterionInfo &c = info(criterion);
+    const QString column = QString::fromUtf8(c.choiceColumn);
+    QSqlQuery query(database.connection());
+    query.setForwardOnly(true);
+    QStringList values;
+    if (!query.exec(QStringLiteral("select %1 from %2 group by %1").arg(column, QString::fromUtf8(c.choiceTable)))) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    while (query.next()) {
+        const QString value = query.value(0).toString();
+        if (!value.isEmpty())
+            values << value;
+    }
+    return values;
+}
+
+QPoint choiceListPosition(Criterion criterion)
+{
+    return info(criterion).listPosition;
+}

@@ -1,0 +1,146 @@
+#include "reports/Statistics.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include "store/LicenceDatabase.h"
+#include "store/Texts.h"
+
+namespace {
+
+struct Grouping
+{
+    QString column; // in 发证数据 and 注销存档
+    QString list;   // the statement of the group list
+};
+
+Grouping grouping(StatisticsStandard standard)
+{
+    switch (standard) {
+    case StatisticsStandard::Region:
+        // Each value once, in the order the office entered them.
+        return {QStringLiteral("所属区域"),
+                QStringLiteral("select coalesce(所属区域,'') from 所属区域 group by 1 order by min(rowid)")};
+    case StatisticsStandard::Nature:
+        return {QStringLiteral("单位性质"),
+                QStringLiteral("select coalesce(单位性质,'') from 单位性质 group by 1 order by min(rowid)")};
+    case StatisticsStandard::Category:
+        return {QStringLiteral("许可类别"),
+                QStringLiteral("select 许可类别 from 发证数据 where 许可类别<>'' group by 许可类别")};
+    }
+    return {};
+}
+
+bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
+{
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    for (int i = 0; ok && i < values.size(); ++i)
+        query.bindValue(i, LicenceDatabase::bindable(values.at(i)));
+    ok = ok && query.exec();
+    if (!ok && error)
+        *error = query.lastError().text();
+    return ok;
+}
+
+} // namespace
+
+QStringList statisticsStandardTexts()
+{
+    return {QStringLiteral("按行政区域统计"), QStringLiteral("按经济性质统计"), QStringLiteral("按许可类别统计")};
+}
+
+QStringList countedIssueKinds()
+{
+    return {QStringLiteral("新发"), QStringLiteral("延续"), QStringLiteral("变更"), QStringLiteral("补发")};
+}
+
+qint64 StatisticsRow::total() const
+{
+    qint64 sum = 0;
+    for (qint64 count : counts)
+        sum += count;
+    return sum;
+}
+
+std::optional<QList<StatisticsRow>> countStatistics(LicenceDatabase &database, StatisticsStandard standard,
+                                                    const QDate &first, const QDate &last, QString *error)
+{
+    const Grouping g = grouping(standard);
+    QList<StatisticsRow> rows;
+    QHash<QString, qsizetype> rowOf;
+    QSqlQuery query(database.connection());
+    if (!run(query, g.list, {}, error))
+        return std::nullopt;
+    while (query.next()) {
+        const QString group = query.value(0).toString();
+        rowOf.insert(group, rows.size());
+        rows.append(StatisticsRow{group, {}});
+    }
+
+    // Two grouped counts over the period, merged against the list: a group of the list that no licence has keeps
+    // its zeros, and a value the list lacks is left out.
+    const QVariantList period = {dayStart(first), dayEnd(last)};
+    const QStringList kinds = countedIssueKinds();
+    if (!run(query,
+             QStringLiteral("select coalesce(%1,''), 发证备注, count(*) from 发证数据 where 发证日期 between ? and ? "
+                            "group by 1, 2")
+                     .arg(g.column),
+             period, error))
+        return std::nullopt;
+    while (query.next()) {
+        const auto at = rowOf.constFind(query.value(0).toString());
+        const qsizetype kind = kinds.indexOf(query.value(1).toString());
+        if (at != rowOf.constEnd() && kind >= 0)
+            rows[*at].counts[static_cast<size_t>(kind)] += query.value(2).toLongLong();
+    }
+    if (!run(query,
+             QStringLiteral("select coalesce(%1,''), count(*) from 注销存档 where 发证日期 between ? and ? group by 1")
+                     .arg(g.column),
+             period, error))
+        return std::nullopt;
+    while (query.next()) {
+        const auto at = rowOf.constFind(query.value(0).toString());
+        if (at != rowOf.constEnd())
+            rows[*at].counts[4] += query.value(1).toLongLong();
+    }
+    return rows;
+}
+
+QStringList statisticsHeaders()
+{
+    return {QStringLiteral("名称"), QStringLiteral("合计"), QStringLiteral("新发"), QStringLiteral("延续"),
+            QStringLiteral("变更"), QStringLiteral("补发"), QStringLiteral("注销")};
+}
+
+QList<int> statisticsWidths()
+{
+    return {200, 100, 100, 100, 100, 100, 100};
+}
+
+QList<QStringList> statisticsGridRows(const QList<StatisticsRow> &rows)
+{
+    QList<QStringList> grid;
+    std::array<qint64, 6> sums{};
+    for (const StatisticsRow &row : rows) {
+        QStringList texts{row.group, NumberText(static_cast<double>(row.total()))};
+        sums[0] += row.total();
+        for (size_t i = 0; i < row.counts.size(); ++i) {
+            texts << QString::number(row.counts[i]);
+            sums[i + 1] += row.counts[i];
+        }
+        grid << texts;
+    }
+    grid << QStringList(7);
+    QStringList totals{QStringLiteral("按类别统计合计")};
+    for (qint64 sum : sums)
+        totals << QString::number(sum);
+    grid << totals;
+    return grid;
+}
+
+QString statisticsLogText(const QString &standardText)
+{
+    return QStringLiteral("“") + standardText + QStringLiteral("”，进行了查询和统计。");
+}
