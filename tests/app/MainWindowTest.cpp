@@ -88,7 +88,6 @@ TEST_F(MainWindowTest, MenusAndToolbarCarryTheirTexts)
                            QStringLiteral("注销")}),
               popupItems);
     // Windows that arrive with later work are listed but not offered yet.
-    EXPECT_FALSE(w->action(QStringLiteral("受理登记汇总"))->isEnabled());
     EXPECT_FALSE(w->action(QStringLiteral("历史操作查询"))->isEnabled());
     EXPECT_TRUE(w->toolButton(3)->isEnabled());
     EXPECT_TRUE(w->toolButton(4)->isEnabled());
@@ -96,6 +95,7 @@ TEST_F(MainWindowTest, MenusAndToolbarCarryTheirTexts)
     EXPECT_TRUE(w->action(QStringLiteral("导出全部数据"))->isEnabled());
     EXPECT_TRUE(w->action(QStringLiteral("数据统计与综合查询"))->isEnabled());
     EXPECT_TRUE(w->action(QStringLiteral("许可证打印设置"))->isEnabled());
+    EXPECT_TRUE(w->action(QStringLiteral("受理登记汇总"))->isEnabled());
 }
 
 // The start checks only the beginning of the database file; the whole file is checked when the office asks.
