@@ -26,9 +26,10 @@ constexpr int kRowHeight = 26;
 // accepted; registrations of the same moment in the order they were registered, so that a period always gives
 // the same list.
 RowQuery query(const QDate &from, const QDate &to);
-QList<ListColumn> columns();
-// The rows of the period, not yet opened.
-std::unique_ptr<QueryRows> rows(LicenceDatabase &database, const QDate &from, const QDate &to);
+// The rows of the period, opened (counted, their positions taken); nothing when the engine refused the statement,
+// with its message in error.
+std::unique_ptr<RowSource> rows(LicenceDatabase &database, const QDate &from, const QDate &to,
+                                QString *error = nullptr);
 
 // The template workbook the office keeps its summary in, and where its rows go.
 QString templateName();

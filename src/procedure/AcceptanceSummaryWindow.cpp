@@ -10,11 +10,11 @@
 #include "platform/Clock.h"
 #include "platform/LazyGrid.h"
 #include "platform/Prompter.h"
+#include "platform/RowSource.h"
 #include "platform/TemplateDocument.h"
 #include "procedure/AcceptanceSummary.h"
 #include "procedure/FormControls.h"
 #include "procedure/ProcedureDocuments.h"
-#include "store/QueryRows.h"
 
 using formControls::button;
 
@@ -61,9 +61,9 @@ AcceptanceSummaryWindow::AcceptanceSummaryWindow(AppContext &context, QWidget *p
 void AcceptanceSummaryWindow::query()
 {
     m_grid->clear();
-    std::unique_ptr<QueryRows> rows = acceptanceSummary::rows(m_context.database, m_from->date(), m_to->date());
     QString error;
-    if (!rows->open(&error)) {
+    std::unique_ptr<RowSource> rows = acceptanceSummary::rows(m_context.database, m_from->date(), m_to->date(), &error);
+    if (!rows) {
         m_context.prompter.inform(error, Prompter::defaultTitle(), this, Prompter::Icon::None);
         return;
     }
