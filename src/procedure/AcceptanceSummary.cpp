@@ -118,6 +118,7 @@ RowQuery query(const QDate &from, const QDate &to)
     q.values = {QDateTime(from, QTime(0, 0, 0)), QDateTime(to, QTime(23, 59, 59))};
     q.orderColumn = QStringLiteral("受理日期");
     q.uniqueOrder = false;
+    q.keepRowIds = true;
     return q;
 }
 
