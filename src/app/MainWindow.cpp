@@ -33,6 +33,7 @@
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
 #include "printing/PrintSchemes.h"
+#include "procedure/AcceptanceSummaryWindow.h"
 #include "procedure/AcceptanceWindow.h"
 #include "procedure/ApprovalWindow.h"
 #include "procedure/ArchiveCatalogue.h"
@@ -232,6 +233,7 @@ void MainWindow::connectCommands()
             {MainCommand::PrintSettings, std::bind_front(openPrintSettings, std::ref(m_context), this)},
             {MainCommand::Exit, std::bind_front(&QWidget::close, this)},
             {MainCommand::Acceptance, std::bind_front(openAcceptance, std::ref(m_context), this)},
+            {MainCommand::AcceptanceSummary, std::bind_front(openAcceptanceSummary, std::ref(m_context), this)},
             {MainCommand::Approval, std::bind_front(openApproval, std::ref(m_context), this)},
             {MainCommand::ArchiveCatalogue,
              [this] {

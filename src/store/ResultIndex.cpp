@@ -162,20 +162,23 @@ bool ResultIndex::build(LicenceDatabase &database, const RowQuery &query, QStrin
     }
 
     // The engine's plan for reading a page from a key decides how the positions are kept.
+    m_sorted = m_query.keepRowIds;
     const Position probe{QStringLiteral(""), 0};
     QSqlQuery plan(database.connection());
-    if (!prepare(plan,
-                 QStringLiteral("explain query plan select rowid from ") + m_query.table + whereText(&probe, false)
-                         + QStringLiteral(" order by ") + orderText() + QStringLiteral(" limit 1 offset 1"),
-                 error))
-        return false;
-    if (!run(plan, whereValues(&probe), error))
-        return false;
-    while (plan.next()) {
-        if (plan.value(3).toString().contains(QLatin1String("TEMP B-TREE")))
-            m_sorted = true;
+    if (!m_sorted) {
+        if (!prepare(plan,
+                     QStringLiteral("explain query plan select rowid from ") + m_query.table + whereText(&probe, false)
+                             + QStringLiteral(" order by ") + orderText() + QStringLiteral(" limit 1 offset 1"),
+                     error))
+            return false;
+        if (!run(plan, whereValues(&probe), error))
+            return false;
+        while (plan.next()) {
+            if (plan.value(3).toString().contains(QLatin1String("TEMP B-TREE")))
+                m_sorted = true;
+        }
+        plan.finish();
     }
-    plan.finish();
 
     const bool built = m_sorted ? buildSorted(database, error) : buildByKey(database, error);
     if (!built) {

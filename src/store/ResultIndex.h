@@ -28,6 +28,10 @@ struct RowQuery
     // values keep the order in which they were added.
     bool uniqueOrder = false;
     QString columns = QStringLiteral("*"); // what a read of rows returns
+    // Keep the row ids in order instead of the keys of stretches. For a result of bounded size (the registrations
+    // of a period) whose condition is a range of orderColumn itself: the engine seeks such a range by its bounds
+    // alone, never by a key within it, so every stretch would be walked again from the start of the range.
+    bool keepRowIds = false;
 
     // The plain statement: select <columns> from <table> [where <condition>] [order by <orderColumn> asc].
     Statement selectStatement() const;

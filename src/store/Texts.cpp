@@ -19,7 +19,8 @@ QString DateText(const QDateTime &value)
 
 QString DateText(const QDate &value)
 {
-    return DateText(QDateTime(value, QTime(0, 0)));
+    // Straight from the date: a local date-time would look the time zone up for every cell of a long list.
+    return QStringLiteral("%1年%2月%3日").arg(value.year()).arg(value.month()).arg(value.day());
 }
 
 QString QueryDateText(const QDate &value)

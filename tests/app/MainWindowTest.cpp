@@ -89,8 +89,6 @@ TEST_F(MainWindowTest, MenusAndToolbarCarryTheirTexts)
     EXPECT_EQ((QStringList{QStringLiteral("发新证"), QStringLiteral("延续"), QStringLiteral("变更"),
                            QStringLiteral("注销")}),
               popupItems);
-    // Windows that arrive with later work are listed but not offered yet.
-    EXPECT_FALSE(w->action(QStringLiteral("受理登记汇总"))->isEnabled());
     for (const char *offered : {"即将过期检测", "批量注销", "历史操作查询"})
         EXPECT_TRUE(w->action(QString::fromUtf8(offered))->isEnabled()) << offered;
     EXPECT_TRUE(w->toolButton(3)->isEnabled());
@@ -99,6 +97,7 @@ TEST_F(MainWindowTest, MenusAndToolbarCarryTheirTexts)
     EXPECT_TRUE(w->action(QStringLiteral("导出全部数据"))->isEnabled());
     EXPECT_TRUE(w->action(QStringLiteral("数据统计与综合查询"))->isEnabled());
     EXPECT_TRUE(w->action(QStringLiteral("许可证打印设置"))->isEnabled());
+    EXPECT_TRUE(w->action(QStringLiteral("受理登记汇总"))->isEnabled());
 }
 
 // The start checks only the beginning of the database file; the whole file is checked when the office asks.
