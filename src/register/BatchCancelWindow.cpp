@@ -41,20 +41,10 @@ QDateEdit *dateBox(const QString &name, const QDate &date, QWidget *parent)
     return box;
 }
 
+// The running number and the first eleven columns of a licence.
 QList<ListColumn> gridColumns()
 {
-    return {ListColumn::runningNumber(),
-            ListColumn::text(QStringLiteral("单位名称")),
-            ListColumn::text(QStringLiteral("许可证号")),
-            ListColumn::text(QStringLiteral("法定人")),
-            ListColumn::text(QStringLiteral("单位地址")),
-            ListColumn::text(QStringLiteral("许可类别")),
-            ListColumn::text(QStringLiteral("范围备注")),
-            ListColumn::text(QStringLiteral("联系电话")),
-            ListColumn::day(QStringLiteral("发证日期")),
-            ListColumn::text(QStringLiteral("发证备注")),
-            ListColumn::day(QStringLiteral("起始时间")),
-            ListColumn::day(QStringLiteral("终止时间"))};
+    return licenceListColumns().mid(0, 12);
 }
 
 QString countText(int rows)

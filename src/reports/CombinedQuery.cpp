@@ -93,21 +93,7 @@ QList<int> combinedQueryWidths()
 
 QList<ListColumn> combinedQueryColumns()
 {
-    return {ListColumn::runningNumber(),
-            ListColumn::text(QStringLiteral("单位名称")),
-            ListColumn::text(QStringLiteral("许可证号")),
-            ListColumn::text(QStringLiteral("法定人")),
-            ListColumn::text(QStringLiteral("单位地址")),
-            ListColumn::text(QStringLiteral("许可类别")),
-            ListColumn::text(QStringLiteral("范围备注")),
-            ListColumn::text(QStringLiteral("联系电话")),
-            ListColumn::day(QStringLiteral("发证日期")),
-            ListColumn::text(QStringLiteral("发证备注")),
-            ListColumn::day(QStringLiteral("起始时间")),
-            ListColumn::day(QStringLiteral("终止时间")),
-            ListColumn::text(QStringLiteral("所属区域")),
-            ListColumn::text(QStringLiteral("单位性质")),
-            ListColumn::area(QStringLiteral("营业面积"))};
+    return licenceListColumns();
 }
 
 QString combinedQueryLogText(const CombinedCriteria &criteria)
