@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
@@ -145,6 +146,14 @@ std::function<void(QDialog &)> tab(const QString &text)
     };
 }
 
+std::function<void(QDialog &)> click(const QString &text)
+{
+    return [text](QDialog &dialog) {
+        if (auto *button = dialog.findChild<QPushButton *>(text))
+            button->click();
+    };
+}
+
 // The pictures in the order the manual meets them. A window that arrives is one more line here and one image line in
 // docs/manual/manual.md.
 const std::vector<Shot> &shots()
@@ -168,14 +177,23 @@ const std::vector<Shot> &shots()
             {QStringLiteral("editor-reissue"), command(MainCommand::Reissue)},
             {QStringLiteral("print-settings"), command(MainCommand::PrintSettings)},
             {QStringLiteral("acceptance"), command(MainCommand::Acceptance)},
+            {QStringLiteral("acceptance-summary"), command(MainCommand::AcceptanceSummary),
+             [](QDialog &dialog) {
+                 // The month so far, which holds the sample's applications.
+                 if (auto *from = dialog.findChild<QDateEdit *>(QStringLiteral("日期框开始")))
+                     from->setDate(QDate(2026, 3, 1));
+                 click(QStringLiteral("查询"))(dialog);
+             }},
             {QStringLiteral("approval"), command(MainCommand::Approval)},
             {QStringLiteral("statistics"), command(MainCommand::Statistics), tab(QStringLiteral("报表统计"))},
             {QStringLiteral("combined-query"), command(MainCommand::Statistics), tab(QStringLiteral("综合查询"))},
+            {QStringLiteral("batch-cancel"), command(MainCommand::CancelBatch), click(QStringLiteral("超期数据显示"))},
             {QStringLiteral("backup"), command(MainCommand::BackupRestore)},
             {QStringLiteral("basic-info"), command(MainCommand::BasicInfo), tab(QStringLiteral("当前用户信息"))},
             {QStringLiteral("operators"), command(MainCommand::BasicInfo), tab(QStringLiteral("单位及人员管理"))},
             {QStringLiteral("terms"), command(MainCommand::BasicInfo), tab(QStringLiteral("许可管理信息"))},
             {QStringLiteral("lookup-lists"), command(MainCommand::BasicInfo), tab(QStringLiteral("辅助管理信息"))},
+            {QStringLiteral("history"), command(MainCommand::History), click(QStringLiteral("显示历史记录"))},
             {QStringLiteral("about"), command(MainCommand::About)},
     };
     return table;
