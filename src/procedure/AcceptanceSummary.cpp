@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "store/ForwardCursor.h"
@@ -76,6 +77,36 @@ QString dayText(const QDate &day)
     return QString(reinterpret_cast<const QChar *>(text), n);
 }
 
+// NumberText of an area already rounded to two decimals, written from its hundredths; other values as NumberText.
+QString areaText(double value)
+{
+    const double hundredths = std::round(value * 100);
+    if (value == 0 || !(std::fabs(hundredths) < 1e12) || hundredths / 100 != value)
+        return NumberText(value);
+    auto whole = static_cast<long long>(std::fabs(hundredths));
+    char text[24];
+    int n = 0;
+    const int fraction = static_cast<int>(whole % 100);
+    whole /= 100;
+    char digits[16];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    if (value < 0)
+        text[n++] = '-';
+    while (count > 0)
+        text[n++] = digits[--count];
+    if (fraction != 0) {
+        text[n++] = '.';
+        text[n++] = static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0)
+            text[n++] = static_cast<char>('0' + fraction % 10);
+    }
+    return QString::fromLatin1(text, n);
+}
+
 // The period's rows, read by one statement straight from the engine when the list is opened and kept as the
 // engine's UTF-8 bytes; a row becomes the summary's ten texts only when the grid asks for it. A year of an office's
 // registrations is a few megabytes, and one pass costs far less than reading it a block at a time.
@@ -134,7 +165,7 @@ public:
                 const double value
                         = QByteArray::fromRawData(bytes(row, 6).data(), bytes(row, 6).size()).toDouble(&isNumber);
                 if (isNumber)
-                    area = NumberText(roundHalfAway(value, 2));
+                    area = areaText(roundHalfAway(value, 2));
                 number = text(row, 5);
                 const QDate day = storedDay(bytes(row, 7));
                 if (day.isValid())
