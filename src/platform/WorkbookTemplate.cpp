@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include <QLocale>
 
@@ -64,6 +66,8 @@ public:
         return bytes && xmlpart::load(m_document, *bytes, name, error);
     }
     void store(ZipPackage &package) const { package.write(m_name, xmlpart::save(m_document)); }
+    QByteArray save() const { return xmlpart::save(m_document); }
+    const QString &name() const { return m_name; }
     pugi::xml_node root() const { return m_document.document_element(); }
 
 private:
@@ -232,8 +236,12 @@ public:
         }
         for (qsizetype i = 0; i < m_data.rows.size(); ++i) {
             const int rowNumber = m_data.firstRow + static_cast<int>(i);
-            pugi::xml_node row = rowElement(rowNumber, modelRow);
             const QStringList &cells = m_data.rows.at(i);
+            if (!m_rows.contains(rowNumber)) {
+                writeNewRow(rowNumber, cells, modelRow, modelStyles);
+                continue;
+            }
+            pugi::xml_node row = m_rows.at(rowNumber);
             for (int column = 0; column < cells.size(); ++column) {
                 pugi::xml_node cell = cellElement(row, rowNumber, column);
                 if (!cell.attribute("s")) {
@@ -244,11 +252,224 @@ public:
                 writeValue(cell, cells.at(column), m_data.numberColumns.contains(column));
             }
         }
+        placeMarkers();
         updateDimension();
         return true;
     }
 
+    // The saved sheet with the new rows in place of their markers.
+    QByteArray withNewRows(const QByteArray &saved) const
+    {
+        if (m_newRows.empty())
+            return saved;
+        std::size_t added = 0;
+        for (const auto &[before, text] : m_newRows)
+            added += text.size();
+        QByteArray result;
+        result.reserve(saved.size() + static_cast<qsizetype>(added));
+        qsizetype from = 0;
+        for (const auto &[before, text] : m_newRows) {
+            const QByteArray marker = "<?" + markerName(before) + "?>";
+            const qsizetype at = saved.indexOf(marker, from);
+            if (at < 0)
+                continue;
+            result.append(saved.constData() + from, at - from);
+            result.append(text.data(), static_cast<qsizetype>(text.size()));
+            from = at + marker.size();
+        }
+        result.append(saved.constData() + from, saved.size() - from);
+        return result;
+    }
+
 private:
+    // Rows the template lacks are written as text, in a block for each gap between the template's rows, and
+    // put in the saved sheet where a marker stands; a DOM node for each of tens of thousands of cells would cost
+    // far more than the text.
+    static QByteArray markerName(int before) { return "veskaro-rows-" + QByteArray::number(before); }
+
+    void placeMarkers()
+    {
+        for (const auto &[before, text] : m_newRows) {
+            const auto found = m_rows.find(before);
+            pugi::xml_node marker = found != m_rows.end()
+                                            ? m_sheetData.insert_child_before(pugi::node_pi, found->second)
+                                            : m_sheetData.append_child(pugi::node_pi);
+            marker.set_name(markerName(before).constData());
+        }
+    }
+
+    void writeNewRow(int number, const QStringList &cells, const pugi::xml_node &model,
+                     const std::map<int, QByteArray> &modelStyles)
+    {
+        const auto next = m_rows.lower_bound(number);
+        std::string &out = m_newRows[next != m_rows.end() ? next->first : INT_MAX];
+        const std::string rowName = name("row");
+        const std::string cellName = name("c");
+        const std::string numberText = std::to_string(number);
+        out += '<';
+        out += rowName;
+        out += " r=\"";
+        out += numberText;
+        out += '"';
+        // A new row looks like the template's first data row.
+        for (const char *attribute : {"s", "customFormat", "ht", "customHeight"}) {
+            if (model.attribute(attribute))
+                appendAttribute(out, attribute, model.attribute(attribute).value());
+        }
+        if (cells.isEmpty()) {
+            out += "/>";
+            return;
+        }
+        out += '>';
+        for (int column = 0; column < cells.size(); ++column) {
+            out += '<';
+            out += cellName;
+            out += " r=\"";
+            out += columnLetters(column);
+            out += numberText;
+            out += '"';
+            const QByteArray style = styleFor(model, column, modelStyles);
+            if (!style.isEmpty())
+                appendAttribute(out, "s", style.constData());
+            appendValue(out, cells.at(column), m_data.numberColumns.contains(column));
+        }
+        out += "</";
+        out += rowName;
+        out += '>';
+        m_newFirstRow = std::min(m_newFirstRow, number);
+        m_newLastRow = std::max(m_newLastRow, number);
+        m_newLastColumn = std::max(m_newLastColumn, static_cast<int>(cells.size()) - 1);
+    }
+
+    const std::string &columnLetters(int column)
+    {
+        while (static_cast<int>(m_columnLetters.size()) <= column)
+            m_columnLetters.push_back(columnName(static_cast<int>(m_columnLetters.size())).toStdString());
+        return m_columnLetters[static_cast<std::size_t>(column)];
+    }
+
+    static void appendAttribute(std::string &out, const char *attribute, const char *value)
+    {
+        out += ' ';
+        out += attribute;
+        out += "=\"";
+        for (const char *p = value; *p; ++p) {
+            switch (*p) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\t':
+                out += "&#9;";
+                break;
+            case '\n':
+                out += "&#10;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            default:
+                out += *p;
+            }
+        }
+        out += '"';
+    }
+
+    // The rest of a cell after its attributes, as writeValue leaves it.
+    void appendValue(std::string &out, const QString &text, bool numeric)
+    {
+        if (numeric) {
+            const QString clean = xmltext::withoutForbiddenCharacters(text);
+            bool ok = false;
+            const double value = QLocale::c().toDouble(clean.trimmed(), &ok);
+            if (ok && std::isfinite(value)) {
+                out += "><";
+                out += name("v");
+                out += '>';
+                out += QString::number(value, 'g', QLocale::FloatingPointShortest).toStdString();
+                out += "</";
+                out += name("v");
+                out += "></";
+                out += name("c");
+                out += '>';
+                return;
+            }
+        }
+        m_text.clear();
+        appendEscapedText(m_text, text);
+        if (m_text.empty()) {
+            out += "/>";
+            return;
+        }
+        out += " t=\"inlineStr\"><";
+        out += name("is");
+        out += "><";
+        out += name("t");
+        out += " xml:space=\"preserve\">";
+        out += m_text;
+        out += "</";
+        out += name("t");
+        out += "></";
+        out += name("is");
+        out += "></";
+        out += name("c");
+        out += '>';
+    }
+
+    // The text in UTF-8 and escaped as element content, without the characters XML cannot carry.
+    static void appendEscapedText(std::string &out, const QString &text)
+    {
+        const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+        const qsizetype size = text.size();
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = p[i];
+            if (QChar::isHighSurrogate(c)) {
+                if (i + 1 < size && QChar::isLowSurrogate(p[i + 1])) {
+                    const char32_t code = QChar::surrogateToUcs4(c, p[++i]);
+                    out += static_cast<char>(0xF0 | (code >> 18));
+                    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+                    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                    out += static_cast<char>(0x80 | (code & 0x3F));
+                }
+                continue;
+            }
+            if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
+                continue;
+            if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+                continue;
+            if (c < 0x80) {
+                switch (c) {
+                case u'&':
+                    out += "&amp;";
+                    break;
+                case u'<':
+                    out += "&lt;";
+                    break;
+                case u'>':
+                    out += "&gt;";
+                    break;
+                default:
+                    out += static_cast<char>(c);
+                }
+            } else if (c < 0x800) {
+                out += static_cast<char>(0xC0 | (c >> 6));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            } else {
+                out += static_cast<char>(0xE0 | (c >> 12));
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+    }
+
     const char *name(const char *local)
     {
         auto &stored = m_names[local];
@@ -295,23 +516,6 @@ private:
                     m_columnStyles[c - 1] = col.attribute("style").value();
             }
         }
-    }
-
-    pugi::xml_node rowElement(int number, const pugi::xml_node &model)
-    {
-        const auto found = m_rows.lower_bound(number);
-        if (found != m_rows.end() && found->first == number)
-            return found->second;
-        pugi::xml_node row = found != m_rows.end() ? m_sheetData.insert_child_before(name("row"), found->second)
-                                                   : m_sheetData.append_child(name("row"));
-        row.append_attribute("r").set_value(number);
-        // A new row looks like the template's first data row.
-        for (const char *attribute : {"s", "customFormat", "ht", "customHeight"}) {
-            if (model.attribute(attribute))
-                row.append_attribute(attribute).set_value(model.attribute(attribute).value());
-        }
-        m_rows[number] = row;
-        return row;
     }
 
     pugi::xml_node cellElement(pugi::xml_node row, int rowNumber, int column)
@@ -379,6 +583,12 @@ private:
                 lastColumn = std::max(lastColumn, address.column);
             }
         }
+        if (m_newLastColumn >= 0) {
+            firstRow = std::min(firstRow, m_newFirstRow);
+            lastRow = std::max(lastRow, m_newLastRow);
+            firstColumn = 0;
+            lastColumn = std::max(lastColumn, m_newLastColumn);
+        }
         QString reference = QStringLiteral("A1");
         if (lastColumn >= 0) {
             reference = columnName(firstColumn) + QString::number(firstRow);
@@ -404,6 +614,12 @@ private:
     std::map<int, pugi::xml_node> m_rows;
     std::map<int, QByteArray> m_columnStyles;
     std::map<std::string, std::string> m_names;
+    std::map<int, std::string> m_newRows; // by the template row they go before; INT_MAX: after the last
+    std::vector<std::string> m_columnLetters;
+    std::string m_text;
+    int m_newFirstRow = INT_MAX;
+    int m_newLastRow = 0;
+    int m_newLastColumn = -1;
 };
 
 } // namespace
@@ -430,7 +646,7 @@ std::optional<QByteArray> fillTemplate(const QByteArray &templateBytes, const Te
     SheetFiller filler(sheet.root(), data);
     if (!filler.fill(error))
         return std::nullopt;
-    sheet.store(*package);
+    package->write(sheet.name(), filler.withNewRows(sheet.save()));
     if (!rewriteContentTypes(*package, *parts, false, error) || !dropCalculationChain(*package, *parts, error))
         return std::nullopt;
     return package->toBytes(error);

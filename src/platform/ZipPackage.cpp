@@ -197,6 +197,11 @@ std::optional<QByteArray> ZipPackage::toBytes(QString *error) const
             zip_source_free(source);
             return fail(name);
         }
+        // libzip compresses at zlib's highest level unless told; the level zlib and the spreadsheet writers use
+        // by default makes a long sheet several times faster for a few per cent more bytes.
+        if (change != m_changes.end()
+            && zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) < 0)
+            return fail(name);
         zip_stat_t stat;
         if (stored >= 0 && zip_stat_index(original.get(), static_cast<zip_uint64_t>(stored), 0, &stat) == 0
             && (stat.valid & ZIP_STAT_MTIME))

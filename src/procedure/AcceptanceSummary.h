@@ -26,8 +26,8 @@ constexpr int kRowHeight = 26;
 // accepted; registrations of the same moment in the order they were registered, so that a period always gives
 // the same list.
 RowQuery query(const QDate &from, const QDate &to);
-// The rows of the period, opened (counted, their positions taken); nothing when the engine refused the statement,
-// with its message in error.
+// The rows of the period, read in one pass; nothing when the engine refused the statement, with its message in
+// error.
 std::unique_ptr<RowSource> rows(LicenceDatabase &database, const QDate &from, const QDate &to,
                                 QString *error = nullptr);
 
