@@ -1,10 +1,13 @@
 #include "platform/WorkbookTemplate.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QLocale>
@@ -303,42 +306,91 @@ private:
     {
         const auto next = m_rows.lower_bound(number);
         std::string &out = m_newRows[next != m_rows.end() ? next->first : INT_MAX];
-        const std::string rowName = name("row");
-        const std::string cellName = name("c");
-        const std::string numberText = std::to_string(number);
-        out += '<';
-        out += rowName;
-        out += " r=\"";
-        out += numberText;
-        out += '"';
-        // A new row looks like the template's first data row.
-        for (const char *attribute : {"s", "customFormat", "ht", "customHeight"}) {
-            if (model.attribute(attribute))
-                appendAttribute(out, attribute, model.attribute(attribute).value());
+        if (out.empty()) {
+            // Room for the rows still to come, about as long as a row of short texts; what is never written to
+            // costs nothing.
+            const qsizetype remaining = m_data.firstRow + m_data.rows.size() - number;
+            out.reserve(static_cast<std::size_t>(remaining) * (64 + 96 * static_cast<std::size_t>(cells.size())));
         }
+        if (!m_newRowTags)
+            prepareNewRowTags(model, modelStyles, static_cast<int>(cells.size()));
+        char numberText[16];
+        const char *numberEnd = std::to_chars(numberText, numberText + sizeof numberText, number).ptr;
+        const std::string_view rowNumber(numberText, static_cast<std::size_t>(numberEnd - numberText));
+        out += m_newRowTags->rowOpen;
+        out += rowNumber;
+        out += '"';
+        out += m_newRowTags->rowAttributes;
         if (cells.isEmpty()) {
             out += "/>";
             return;
         }
         out += '>';
         for (int column = 0; column < cells.size(); ++column) {
-            out += '<';
-            out += cellName;
-            out += " r=\"";
+            out += m_newRowTags->cellOpen;
             out += columnLetters(column);
-            out += numberText;
+            out += rowNumber;
             out += '"';
-            const QByteArray style = styleFor(model, column, modelStyles);
-            if (!style.isEmpty())
-                appendAttribute(out, "s", style.constData());
+            if (column < static_cast<int>(m_newRowTags->cellStyles.size()))
+                out += m_newRowTags->cellStyles[static_cast<std::size_t>(column)];
+            else
+                appendStyle(out, styleFor(model, column, modelStyles));
             appendValue(out, cells.at(column), m_data.numberColumns.contains(column));
         }
-        out += "</";
-        out += rowName;
-        out += '>';
+        out += m_newRowTags->rowClose;
         m_newFirstRow = std::min(m_newFirstRow, number);
         m_newLastRow = std::max(m_newLastRow, number);
         m_newLastColumn = std::max(m_newLastColumn, static_cast<int>(cells.size()) - 1);
+    }
+
+    // What every new row is written with: the element names in the sheet's own prefix, the model row's
+    // attributes, and each column's style.
+    struct NewRowTags
+    {
+        std::string rowOpen;
+        std::string rowAttributes;
+        std::string rowClose;
+        std::string cellOpen;
+        std::vector<std::string> cellStyles;
+        std::string numberOpen;
+        std::string numberClose;
+        std::string textOpen;
+        std::string preservedTextOpen;
+        std::string textClose;
+    };
+
+    void prepareNewRowTags(const pugi::xml_node &model, const std::map<int, QByteArray> &modelStyles, int columns)
+    {
+        NewRowTags tags;
+        const std::string row = name("row");
+        const std::string cell = name("c");
+        const std::string value = name("v");
+        const std::string inlineString = name("is");
+        const std::string text = name("t");
+        tags.rowOpen = "<" + row + " r=\"";
+        // A new row looks like the template's first data row.
+        for (const char *attribute : {"s", "customFormat", "ht", "customHeight"}) {
+            if (model.attribute(attribute))
+                appendAttribute(tags.rowAttributes, attribute, model.attribute(attribute).value());
+        }
+        tags.rowClose = "</" + row + ">";
+        tags.cellOpen = "<" + cell + " r=\"";
+        for (int column = 0; column < columns; ++column) {
+            tags.cellStyles.emplace_back();
+            appendStyle(tags.cellStyles.back(), styleFor(model, column, modelStyles));
+        }
+        tags.numberOpen = "><" + value + ">";
+        tags.numberClose = "</" + value + "></" + cell + ">";
+        tags.textOpen = " t=\"inlineStr\"><" + inlineString + "><" + text + ">";
+        tags.preservedTextOpen = " t=\"inlineStr\"><" + inlineString + "><" + text + " xml:space=\"preserve\">";
+        tags.textClose = "</" + text + "></" + inlineString + "></" + cell + ">";
+        m_newRowTags = std::move(tags);
+    }
+
+    static void appendStyle(std::string &out, const QByteArray &style)
+    {
+        if (!style.isEmpty())
+            appendAttribute(out, "s", style.constData());
     }
 
     const std::string &columnLetters(int column)
@@ -383,23 +435,51 @@ private:
         out += '"';
     }
 
+    // A number as the office types it (序号, an area of 120.46): an optional minus, an integer part without
+    // leading zeros, an optional fraction, at most fifteen digits in all. Such a text is already its value's
+    // exact decimal form.
+    static bool isPlainDecimal(const QString &text)
+    {
+        const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
+        const qsizetype size = text.size();
+        qsizetype i = size > 0 && p[0] == u'-' ? 1 : 0;
+        const qsizetype integerStart = i;
+        while (i < size && p[i] >= u'0' && p[i] <= u'9')
+            ++i;
+        const qsizetype integerDigits = i - integerStart;
+        if (integerDigits == 0 || (integerDigits > 1 && p[integerStart] == u'0'))
+            return false;
+        qsizetype fractionDigits = 0;
+        if (i < size && p[i] == u'.') {
+            ++i;
+            while (i < size && p[i] >= u'0' && p[i] <= u'9') {
+                ++i;
+                ++fractionDigits;
+            }
+            if (fractionDigits == 0)
+                return false;
+        }
+        return i == size && integerDigits + fractionDigits <= 15;
+    }
+
     // The rest of a cell after its attributes, as writeValue leaves it.
     void appendValue(std::string &out, const QString &text, bool numeric)
     {
+        if (numeric && isPlainDecimal(text)) {
+            out += m_newRowTags->numberOpen;
+            for (const QChar c : text)
+                out += static_cast<char>(c.unicode());
+            out += m_newRowTags->numberClose;
+            return;
+        }
         if (numeric) {
             const QString clean = xmltext::withoutForbiddenCharacters(text);
             bool ok = false;
             const double value = QLocale::c().toDouble(clean.trimmed(), &ok);
             if (ok && std::isfinite(value)) {
-                out += "><";
-                out += name("v");
-                out += '>';
+                out += m_newRowTags->numberOpen;
                 out += QString::number(value, 'g', QLocale::FloatingPointShortest).toStdString();
-                out += "</";
-                out += name("v");
-                out += "></";
-                out += name("c");
-                out += '>';
+                out += m_newRowTags->numberClose;
                 return;
             }
         }
@@ -409,19 +489,18 @@ private:
             out += "/>";
             return;
         }
-        out += " t=\"inlineStr\"><";
-        out += name("is");
-        out += "><";
-        out += name("t");
-        out += " xml:space=\"preserve\">";
+        out += needsPreserving(m_text) ? m_newRowTags->preservedTextOpen : m_newRowTags->textOpen;
         out += m_text;
-        out += "</";
-        out += name("t");
-        out += "></";
-        out += name("is");
-        out += "></";
-        out += name("c");
-        out += '>';
+        out += m_newRowTags->textClose;
+    }
+
+    // Spaces at either end of a text are kept only when the text says so.
+    static bool needsPreserving(std::string_view text)
+    {
+        const auto isSpace = [](char c) {
+            return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+        };
+        return !text.empty() && (isSpace(text.front()) || isSpace(text.back()));
     }
 
     // The text in UTF-8 and escaped as element content, without the characters XML cannot carry.
@@ -429,15 +508,19 @@ private:
     {
         const char16_t *p = reinterpret_cast<const char16_t *>(text.utf16());
         const qsizetype size = text.size();
+        // At most five bytes for each UTF-16 unit ("&amp;"); a character of three UTF-8 bytes is one unit.
+        const std::size_t start = out.size();
+        out.resize(start + static_cast<std::size_t>(size) * 5);
+        char *q = out.data() + start;
         for (qsizetype i = 0; i < size; ++i) {
             const char16_t c = p[i];
             if (QChar::isHighSurrogate(c)) {
                 if (i + 1 < size && QChar::isLowSurrogate(p[i + 1])) {
                     const char32_t code = QChar::surrogateToUcs4(c, p[++i]);
-                    out += static_cast<char>(0xF0 | (code >> 18));
-                    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-                    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-                    out += static_cast<char>(0x80 | (code & 0x3F));
+                    *q++ = static_cast<char>(0xF0 | (code >> 18));
+                    *q++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+                    *q++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+                    *q++ = static_cast<char>(0x80 | (code & 0x3F));
                 }
                 continue;
             }
@@ -446,28 +529,23 @@ private:
             if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
                 continue;
             if (c < 0x80) {
-                switch (c) {
-                case u'&':
-                    out += "&amp;";
-                    break;
-                case u'<':
-                    out += "&lt;";
-                    break;
-                case u'>':
-                    out += "&gt;";
-                    break;
-                default:
-                    out += static_cast<char>(c);
+                const char *escaped = c == u'&' ? "&amp;" : c == u'<' ? "&lt;" : c == u'>' ? "&gt;" : nullptr;
+                if (escaped) {
+                    while (*escaped)
+                        *q++ = *escaped++;
+                } else {
+                    *q++ = static_cast<char>(c);
                 }
             } else if (c < 0x800) {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
+                *q++ = static_cast<char>(0xC0 | (c >> 6));
+                *q++ = static_cast<char>(0x80 | (c & 0x3F));
             } else {
-                out += static_cast<char>(0xE0 | (c >> 12));
-                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (c & 0x3F));
+                *q++ = static_cast<char>(0xE0 | (c >> 12));
+                *q++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *q++ = static_cast<char>(0x80 | (c & 0x3F));
             }
         }
+        out.resize(static_cast<std::size_t>(q - out.data()));
     }
 
     const char *name(const char *local)
@@ -565,8 +643,10 @@ private:
         }
         cell.append_attribute("t").set_value("inlineStr");
         pugi::xml_node t = cell.append_child(name("is")).append_child(name("t"));
-        t.append_attribute("xml:space").set_value("preserve");
-        t.text().set(clean.toUtf8().constData());
+        const QByteArray utf8 = clean.toUtf8();
+        if (needsPreserving(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))))
+            t.append_attribute("xml:space").set_value("preserve");
+        t.text().set(utf8.constData());
     }
 
     void updateDimension()
@@ -617,6 +697,7 @@ private:
     std::map<int, std::string> m_newRows; // by the template row they go before; INT_MAX: after the last
     std::vector<std::string> m_columnLetters;
     std::string m_text;
+    std::optional<NewRowTags> m_newRowTags;
     int m_newFirstRow = INT_MAX;
     int m_newLastRow = 0;
     int m_newLastColumn = -1;

@@ -118,6 +118,41 @@ TEST(WorkbookTemplate, FillsAnOfficeTemplateKeepingItsLook)
     EXPECT_TRUE(part(*filled, "xl/workbook.xml").contains(R"(</definedNames><calcPr fullCalcOnLoad="1"/></workbook>)"));
 }
 
+// A number column takes what reads as a number as a number, written in a form a spreadsheet reads back as the same
+// value; anything else stays text. Spaces at the ends of a text are marked to be kept, and only there.
+TEST(WorkbookTemplate, NumbersAndSpacesInNewRows)
+{
+    const struct
+    {
+        const char *typed;
+        const char *type; // "" for a number
+        const char *value;
+    } cases[] = {
+            {"120.46", "", "120.46"},     {"-0.5", "", "-0.5"},        {"10000", "", "10000"},
+            {"007", "", "7"},             {" 12 ", "", "12"},          {"1e3", "", "1000"},
+            {"１２", "inlineStr", "１２"}, {"12.", "", "12"},           {"二十", "inlineStr", "二十"},
+            {"1234567890123456", "", "1234567890123456"},
+    };
+    xlsx::TemplateRows data;
+    data.firstRow = 4;
+    data.numberColumns = {0};
+    for (const auto &c : cases)
+        data.rows.append({QString::fromUtf8(c.typed), QStringLiteral(" 前有空格"), QStringLiteral("中间 空格")});
+    QString error;
+    const std::optional<QByteArray> filled = xlsx::fillTemplate(officeTemplate(), data, &error);
+    ASSERT_TRUE(filled) << error.toStdString();
+    const QByteArray sheet = part(*filled, "xl/worksheets/sheet1.xml");
+    const auto cells = worksheetCells(sheet);
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const QString address = QStringLiteral("A%1").arg(data.firstRow + i);
+        EXPECT_EQ(QString::fromUtf8(cases[i].type), cells.at(address).type) << cases[i].typed;
+        EXPECT_EQ(QString::fromUtf8(cases[i].value), cells.at(address).text) << cases[i].typed;
+    }
+    EXPECT_EQ(QStringLiteral(" 前有空格"), cells.at(QStringLiteral("B5")).text);
+    EXPECT_EQ(static_cast<qsizetype>(std::size(cases)), sheet.count(R"(<t xml:space="preserve"> 前有空格</t>)"));
+    EXPECT_EQ(static_cast<qsizetype>(std::size(cases)), sheet.count(R"(<t>中间 空格</t>)"));
+}
+
 TEST(WorkbookTemplate, WhatIsNoWorkbookIsAnError)
 {
     std::optional<ZipPackage> noSheet = ZipPackage::fromBytes(officeTemplate());
