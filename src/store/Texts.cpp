@@ -83,7 +83,8 @@ QString dayEnd(const QDate &day)
 
 double roundHalfAway(double value, int decimals)
 {
-    const double scale = std::pow(10.0, decimals);
+    static constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double scale = decimals >= 0 && decimals < 10 ? kScales[decimals] : std::pow(10.0, decimals);
     // The small nudge keeps values such as 12.345 (stored as 12.3449999…) rounding as the office reads them.
     const double scaled = value * scale;
     const double rounded = std::round(scaled + (scaled >= 0 ? 1e-9 : -1e-9));
