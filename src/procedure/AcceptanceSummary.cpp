@@ -3,11 +3,14 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
+#include <QHash>
 #include <QStringView>
 #include <QTime>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "store/ForwardCursor.h"
@@ -107,15 +110,14 @@ QString areaText(double value)
     return QString::fromLatin1(text, n);
 }
 
-// The period's rows, read by one statement straight from the engine when the list is opened and kept as the
-// engine's UTF-8 bytes; a row becomes the summary's ten texts only when the grid asks for it. A year of an office's
-// registrations is a few megabytes, and one pass costs far less than reading it a block at a time.
+// The period's rows, read by one statement straight from the engine when the list is opened. What differs from row
+// to row (申请人, 法定人, 受理编号, 许可证号) is kept as the engine's UTF-8 bytes and becomes text only when the grid
+// asks for the row; what repeats (the days, the areas, the few kinds of application) is read once, and each distinct
+// value's text is made once and shared by every row that shows it. A year of an office's registrations is a
+// megabyte or two, and one pass costs far less than reading it a block at a time.
 class SummaryRows : public RowSource
 {
 public:
-    // 受理日期, 申请人, 法定人, 申请项目, 受理编号, 许可证号, 营业面积, 发证日期.
-    static constexpr int kRead = 8;
-
     bool open(LicenceDatabase &database, const QDate &from, const QDate &to, QString *error)
     {
         Statement statement{kStatement, query(from, to).values};
@@ -125,28 +127,40 @@ public:
                 *error = cursor.error();
             return false;
         }
-        m_bytes.reserve(1 << 20);
-        m_ends.push_back(0);
+        // The statement's columns: 受理日期, 申请人, 法定人, 申请项目, 受理编号, 许可证号, 营业面积, 发证日期.
         while (cursor.next()) {
-            for (int c = 0; c < kRead; ++c) {
-                m_bytes.append(cursor.text(c));
-                m_ends.push_back(static_cast<qsizetype>(m_bytes.size()));
+            Row row;
+            // A registration without its acceptance day reads as the store's zero date, as everywhere.
+            const QDate accepted = storedDay(cursor.text(0));
+            row.accepted = sharedDayText(accepted.isValid() ? accepted : zeroDateTime().date());
+            row.project = sharedProjectText(cursor.text(3));
+            // What the grid shows of the licence: 营业场所面积, 许可证号, 办结日期; nothing without the one licence.
+            const bool hasLicence = !cursor.isNull(5);
+            if (hasLicence) {
+                // The column holds reals only, read as the engine keeps them rather than through their text.
+                if (!cursor.isNull(6))
+                    row.area = sharedAreaText(roundHalfAway(cursor.real(6), 2));
+                const QDate issued = storedDay(cursor.text(7));
+                if (issued.isValid())
+                    row.issued = sharedDayText(issued);
             }
-            m_hasLicence.push_back(!cursor.isNull(5));
+            keep(cursor.text(1));
+            keep(cursor.text(2));
+            keep(cursor.text(4));
+            keep(hasLicence ? cursor.text(5) : QByteArrayView());
+            m_rows.push_back(row);
         }
         if (!cursor.error().isEmpty()) {
             if (error)
                 *error = cursor.error();
-            m_bytes.clear();
-            m_ends.clear();
-            m_hasLicence.clear();
+            m_rows.clear();
             return false;
         }
         return true;
     }
 
-    int rowCount() const override { return static_cast<int>(m_hasLicence.size()); }
-    int columnCount() const override { return static_cast<int>(headers().size()); }
+    int rowCount() const override { return static_cast<int>(m_rows.size()); }
+    int columnCount() const override { return kColumns; }
     QList<QStringList> rows(int first, int n) override
     {
         QList<QStringList> rows;
@@ -154,26 +168,14 @@ public:
         if (first < 0 || first >= last)
             return rows;
         rows.reserve(last - first);
-        for (int row = first; row < last; ++row) {
-            const QDate accepted = storedDay(bytes(row, 0));
-            // What the grid shows of the licence: 营业场所面积, 许可证号, 办结日期; nothing without the one licence.
-            QString area;
-            QString number;
-            QString issued;
-            if (m_hasLicence[static_cast<std::size_t>(row)]) {
-                bool isNumber = false;
-                const double value
-                        = QByteArray::fromRawData(bytes(row, 6).data(), bytes(row, 6).size()).toDouble(&isNumber);
-                if (isNumber)
-                    area = areaText(roundHalfAway(value, 2));
-                number = text(row, 5);
-                const QDate day = storedDay(bytes(row, 7));
-                if (day.isValid())
-                    issued = dayText(day);
-            }
-            // A registration without its acceptance day reads as the store's zero date, as everywhere.
-            rows.append({QString::number(row + 1), dayText(accepted.isValid() ? accepted : zeroDateTime().date()),
-                         text(row, 1), text(row, 2), area, text(row, 3), text(row, 4), number, issued, QString()});
+        for (int i = first; i < last; ++i) {
+            const Row &row = m_rows[static_cast<std::size_t>(i)];
+            QStringList texts;
+            texts.reserve(kColumns);
+            texts << QString::number(i + 1) << m_texts[row.accepted] << kept(i, kApplicant) << kept(i, kLegalPerson)
+                  << m_texts[row.area] << m_texts[row.project] << kept(i, kAcceptanceNumber)
+                  << kept(i, kLicenceNumber) << m_texts[row.issued] << QString();
+            rows.append(std::move(texts));
         }
         return rows;
     }
@@ -182,7 +184,7 @@ public:
     {
         for (const auto &[first, last] : ranges) {
             for (int row = std::max(first, 0); row <= last && row < rowCount(); ++row) {
-                if (!visit(text(row, 4)))
+                if (!visit(kept(row, kAcceptanceNumber)))
                     return true;
             }
         }
@@ -190,16 +192,67 @@ public:
     }
 
 private:
-    QByteArrayView bytes(int row, int column) const
-    {
-        const std::size_t i = static_cast<std::size_t>(row) * kRead + static_cast<std::size_t>(column);
-        return QByteArrayView(m_bytes.constData() + m_ends[i], m_ends[i + 1] - m_ends[i]);
-    }
-    QString text(int row, int column) const { return QString::fromUtf8(bytes(row, column)); }
+    static constexpr int kColumns = 10;
+    // The texts kept as bytes, in the order they are kept for each row.
+    enum KeptText { kApplicant, kLegalPerson, kAcceptanceNumber, kLicenceNumber, kKeptTexts };
 
+    // A row's shared texts, by their place in m_texts; 0 is the empty text.
+    struct Row
+    {
+        int accepted = 0;
+        int project = 0;
+        int area = 0;
+        int issued = 0;
+    };
+
+    void keep(QByteArrayView bytes)
+    {
+        m_bytes.append(bytes);
+        m_ends.push_back(m_bytes.size());
+    }
+    QString kept(int row, KeptText text) const
+    {
+        const std::size_t i = static_cast<std::size_t>(row) * kKeptTexts + text;
+        const qsizetype from = i == 0 ? 0 : m_ends[i - 1];
+        return QString::fromUtf8(QByteArrayView(m_bytes.constData() + from, m_ends[i] - from));
+    }
+
+    int share(QString text)
+    {
+        m_texts.append(std::move(text));
+        return static_cast<int>(m_texts.size()) - 1;
+    }
+    int sharedDayText(const QDate &day)
+    {
+        auto it = m_dayTexts.constFind(day.toJulianDay());
+        if (it == m_dayTexts.cend())
+            it = m_dayTexts.insert(day.toJulianDay(), share(dayText(day)));
+        return *it;
+    }
+    int sharedAreaText(double area)
+    {
+        const auto key = std::bit_cast<qint64>(area);
+        auto it = m_areaTexts.constFind(key);
+        if (it == m_areaTexts.cend())
+            it = m_areaTexts.insert(key, share(areaText(area)));
+        return *it;
+    }
+    int sharedProjectText(QByteArrayView bytes)
+    {
+        // The engine's bytes serve as the key for the look-up without being copied.
+        auto it = m_projectTexts.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (it == m_projectTexts.cend())
+            it = m_projectTexts.insert(bytes.toByteArray(), share(QString::fromUtf8(bytes)));
+        return *it;
+    }
+
+    std::vector<Row> m_rows;
     QByteArray m_bytes;
-    std::vector<qsizetype> m_ends; // where each value ends in m_bytes, after a leading 0
-    std::vector<bool> m_hasLicence;
+    std::vector<qsizetype> m_ends; // where each kept text ends in m_bytes
+    QStringList m_texts{QString()};
+    QHash<qint64, int> m_dayTexts;  // by Julian day
+    QHash<qint64, int> m_areaTexts; // by the rounded area's bits
+    QHash<QByteArray, int> m_projectTexts;
 };
 
 } // namespace

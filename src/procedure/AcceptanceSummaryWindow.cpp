@@ -54,6 +54,9 @@ AcceptanceSummaryWindow::AcceptanceSummaryWindow(AppContext &context, QWidget *p
     m_grid->setObjectName(QStringLiteral("高级表格受理汇总"));
     m_grid->setColumns(acceptanceSummary::headers(), acceptanceSummary::columnWidths());
     m_grid->setDataRowHeight(acceptanceSummary::kRowHeight);
+    // The summary's source holds the period whole and makes a block's texts again at little cost: the grid keeps
+    // only the blocks around what is in view, so that a long period's texts are not held twice.
+    m_grid->setCacheLimit(4);
     layout->addWidget(m_grid, 1);
     resize(1000, 600);
 }
