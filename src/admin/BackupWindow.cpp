@@ -15,6 +15,7 @@
 #include "admin/LongWork.h"
 #include "admin/Restart.h"
 #include "context/AppContext.h"
+#include "platform/NamedControl.h"
 #include "platform/Prompter.h"
 
 namespace {
@@ -24,13 +25,6 @@ const QString kBackupFailedTitle = QStringLiteral("数据备份");
 const QString kRestoreTitle = QStringLiteral("数据恢复");
 const QString kCheckTitle = QStringLiteral("数据检查");
 const QString kUnchanged = QStringLiteral("现有数据没有改动。");
-
-QPushButton *namedButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(text);
-    return button;
-}
 
 QLabel *wrappedLabel(const QString &text, QWidget *parent)
 {
@@ -83,7 +77,7 @@ BackupWindow::BackupWindow(AppContext &context, QWidget *parent, RenameFile rena
     m_progress->setTextVisible(false);
     m_workLabel->hide();
     m_progress->hide();
-    m_exit = namedButton(QStringLiteral("退出"), this);
+    m_exit = namedControl<QPushButton>(QStringLiteral("退出"), this);
     connect(m_exit, &QPushButton::clicked, this, &BackupWindow::reject);
 
     auto *bottom = new QHBoxLayout;
@@ -107,8 +101,8 @@ QWidget *BackupWindow::buildBackupTab()
     where->setStyleSheet(QStringLiteral("color: #555555;"));
     layout->addWidget(where);
     layout->addStretch();
-    auto *backupButton = namedButton(QStringLiteral("备份"), page);
-    auto *check = namedButton(QStringLiteral("检查数据库"), page);
+    auto *backupButton = namedControl<QPushButton>(QStringLiteral("备份"), page);
+    auto *check = namedControl<QPushButton>(QStringLiteral("检查数据库"), page);
     check->setToolTip(QStringLiteral("逐页检查数据库文件和它的每个索引是否完好"));
     connect(backupButton, &QPushButton::clicked, this, &BackupWindow::backup);
     connect(check, &QPushButton::clicked, this, &BackupWindow::checkIntegrity);
@@ -129,7 +123,7 @@ QWidget *BackupWindow::buildRestoreTab()
     layout->addWidget(warning);
     m_file = new QLineEdit(page);
     m_file->setObjectName(QStringLiteral("编辑框2"));
-    auto *choose = namedButton(QStringLiteral("..."), page);
+    auto *choose = namedControl<QPushButton>(QStringLiteral("..."), page);
     choose->setFixedWidth(40);
     connect(choose, &QPushButton::clicked, this, &BackupWindow::chooseFile);
     auto *fileRow = new QHBoxLayout;
@@ -137,7 +131,7 @@ QWidget *BackupWindow::buildRestoreTab()
     fileRow->addWidget(choose);
     layout->addLayout(fileRow);
     layout->addStretch();
-    auto *restoreButton = namedButton(QStringLiteral("恢复"), page);
+    auto *restoreButton = namedControl<QPushButton>(QStringLiteral("恢复"), page);
     connect(restoreButton, &QPushButton::clicked, this, &BackupWindow::restore);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -152,7 +146,7 @@ QWidget *BackupWindow::buildCompactionTab()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(wrappedLabel(QStringLiteral("数据库压缩可使数据库文件占用空间变小。"), page));
     layout->addStretch();
-    auto *compactButton = namedButton(QStringLiteral("压缩"), page);
+    auto *compactButton = namedControl<QPushButton>(QStringLiteral("压缩"), page);
     connect(compactButton, &QPushButton::clicked, this, &BackupWindow::compact);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();

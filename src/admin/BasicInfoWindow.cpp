@@ -20,6 +20,7 @@
 #include "context/Startup.h"
 #include "lifecycle/LicenceNumber.h"
 #include "platform/Clock.h"
+#include "platform/NamedControl.h"
 #include "platform/Prompter.h"
 #include "store/BasicInfo.h"
 #include "store/SaveFailure.h"
@@ -31,27 +32,6 @@ namespace {
 
 const QString kFailed = QStringLiteral("不小心失败了,嘻嘻");
 const QString kRestartNotice = QStringLiteral("如改变了设置参数，需退出程序重新登录才能生效！");
-
-QLineEdit *namedEdit(const QString &name, QWidget *parent)
-{
-    auto *edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    return edit;
-}
-
-QPushButton *namedButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(text);
-    return button;
-}
-
-QCheckBox *namedCheckBox(const QString &text, QWidget *parent)
-{
-    auto *box = new QCheckBox(text, parent);
-    box->setObjectName(text);
-    return box;
-}
 
 QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons)
 {
@@ -125,8 +105,8 @@ QWidget *BasicInfoWindow::buildOfficeTab()
     m_abbreviation->setText(state.regionAbbreviation);
     m_regionCode->setText(state.regionCode);
     m_authority->setText(state.issuingAuthority);
-    auto *save = namedButton(QStringLiteral("修改并保存"), office);
-    auto *back = namedButton(QStringLiteral("返回"), office);
+    auto *save = namedControl<QPushButton>(QStringLiteral("修改并保存"), office);
+    auto *back = namedControl<QPushButton>(QStringLiteral("返回"), office);
     connect(save, &QPushButton::clicked, this, &BasicInfoWindow::saveOffice);
     connect(back, &QPushButton::clicked, this, &BasicInfoWindow::backWithNotice);
     auto *form = new QFormLayout(office);
@@ -155,15 +135,15 @@ QWidget *BasicInfoWindow::buildTermsTab()
 
     auto *reminders = new QGroupBox(QStringLiteral("提醒设置"), page);
     reminders->setObjectName(QStringLiteral("提醒设置"));
-    m_review = namedCheckBox(QStringLiteral("年审时间"), reminders);
+    m_review = namedControl<QCheckBox>(QStringLiteral("年审时间"), reminders);
     m_reviewDate = new QDateEdit(reminders);
     m_reviewDate->setObjectName(QStringLiteral("日期框1"));
     m_reviewDate->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
     m_reviewDate->setCalendarPopup(true);
-    m_expiry = namedCheckBox(QStringLiteral("即将过期提醒时间"), reminders);
+    m_expiry = namedControl<QCheckBox>(QStringLiteral("即将过期提醒时间"), reminders);
     m_months = namedEdit(QStringLiteral("编辑框9"), reminders);
     m_months->setMaximumWidth(60);
-    m_noteFlag = namedCheckBox(QStringLiteral("提醒文字备注"), reminders);
+    m_noteFlag = namedControl<QCheckBox>(QStringLiteral("提醒文字备注"), reminders);
     m_note = namedEdit(QStringLiteral("编辑框15"), reminders);
     auto *grid = new QGridLayout(reminders);
     grid->addWidget(m_review, 0, 0);
@@ -175,17 +155,17 @@ QWidget *BasicInfoWindow::buildTermsTab()
     grid->addWidget(m_note, 2, 1, 1, 3);
     grid->setColumnStretch(3, 1);
 
-    m_fixedNumber = namedCheckBox(QStringLiteral("指定许可证开始号码"), page);
+    m_fixedNumber = namedControl<QCheckBox>(QStringLiteral("指定许可证开始号码"), page);
     m_startNumber = namedEdit(QStringLiteral("编辑框14"), page);
     m_startNumber->setMaximumWidth(120);
     auto *numberRow = new QHBoxLayout;
     numberRow->addWidget(m_fixedNumber);
     numberRow->addWidget(m_startNumber);
     numberRow->addStretch();
-    m_shortcut = namedCheckBox(QStringLiteral("在桌面显示快捷启动方式"), page);
+    m_shortcut = namedControl<QCheckBox>(QStringLiteral("在桌面显示快捷启动方式"), page);
 
-    auto *save = namedButton(QStringLiteral("保存"), page);
-    auto *back = namedButton(QStringLiteral("返回"), page);
+    auto *save = namedControl<QPushButton>(QStringLiteral("保存"), page);
+    auto *back = namedControl<QPushButton>(QStringLiteral("返回"), page);
     connect(save, &QPushButton::clicked, this, &BasicInfoWindow::saveTerms);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
 

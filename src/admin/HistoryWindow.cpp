@@ -9,20 +9,9 @@
 
 #include "context/AppContext.h"
 #include "platform/LazyGrid.h"
+#include "platform/NamedControl.h"
 #include "platform/Prompter.h"
 #include "store/QueryRows.h"
-
-namespace {
-
-QPushButton *namedButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(text);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 HistoryWindow::HistoryWindow(AppContext &context, QWidget *parent)
     : QDialog(parent)
@@ -42,10 +31,10 @@ HistoryWindow::HistoryWindow(AppContext &context, QWidget *parent)
     groupLayout->addWidget(m_grid);
 
     auto *buttons = new QHBoxLayout;
-    QPushButton *show = namedButton(QStringLiteral("显示历史记录"), this);
-    QPushButton *print = namedButton(QStringLiteral("打印记录"), this);
-    QPushButton *clear = namedButton(QStringLiteral("清空历史记录"), this);
-    QPushButton *exit = namedButton(QStringLiteral("退出"), this);
+    QPushButton *show = nonDefaultButton(QStringLiteral("显示历史记录"), this);
+    QPushButton *print = nonDefaultButton(QStringLiteral("打印记录"), this);
+    QPushButton *clear = nonDefaultButton(QStringLiteral("清空历史记录"), this);
+    QPushButton *exit = nonDefaultButton(QStringLiteral("退出"), this);
     for (QPushButton *button : {show, print, clear, exit})
         buttons->addWidget(button);
 

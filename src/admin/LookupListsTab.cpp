@@ -8,20 +8,10 @@
 #include <QTreeWidget>
 
 #include "context/AppContext.h"
+#include "platform/NamedControl.h"
 #include "platform/Prompter.h"
 #include "store/Blanks.h"
 #include "store/SaveFailure.h"
-
-namespace {
-
-QPushButton *namedButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(text);
-    return button;
-}
-
-} // namespace
 
 bool isFixedIssueKind(const QString &value)
 {
@@ -50,10 +40,10 @@ LookupListsTab::LookupListsTab(AppContext &context, QWidget *parent)
     m_value->setObjectName(QStringLiteral("编辑框7"));
     m_value->setMinimumWidth(160);
 
-    auto *addButton = namedButton(QStringLiteral("增加"), this);
-    auto *changeButton = namedButton(QStringLiteral("修改"), this);
-    auto *deleteButton = namedButton(QStringLiteral("删除"), this);
-    auto *backButton = namedButton(QStringLiteral("返回"), this);
+    auto *addButton = namedControl<QPushButton>(QStringLiteral("增加"), this);
+    auto *changeButton = namedControl<QPushButton>(QStringLiteral("修改"), this);
+    auto *deleteButton = namedControl<QPushButton>(QStringLiteral("删除"), this);
+    auto *backButton = namedControl<QPushButton>(QStringLiteral("返回"), this);
     connect(addButton, &QPushButton::clicked, this, &LookupListsTab::add);
     connect(changeButton, &QPushButton::clicked, this, &LookupListsTab::change);
     connect(deleteButton, &QPushButton::clicked, this, &LookupListsTab::remove);

@@ -12,19 +12,9 @@
 #include "context/AppContext.h"
 #include "context/Startup.h"
 #include "legacy/LegacyImportFlow.h"
+#include "platform/NamedControl.h"
 #include "platform/Prompter.h"
 #include "store/BasicInfo.h"
-
-namespace {
-
-QLineEdit *field(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
-
-} // namespace
 
 FirstStartWindow::FirstStartWindow(AppContext &context, QWidget *parent)
     : QDialog(parent)
@@ -41,14 +31,14 @@ FirstStartWindow::FirstStartWindow(AppContext &context, QWidget *parent)
 
     auto *office = new QGroupBox(QStringLiteral("基础信息"), this);
     auto *officeForm = new QFormLayout(office);
-    m_abbreviation = field(QStringLiteral("地区简称"), office);
+    m_abbreviation = namedEdit(QStringLiteral("地区简称"), office);
     m_abbreviation->setPlaceholderText(QStringLiteral("用于许可证编号，如：某"));
-    m_regionCode = field(QStringLiteral("行政区域代码"), office);
+    m_regionCode = namedEdit(QStringLiteral("行政区域代码"), office);
     m_regionCode->setPlaceholderText(QStringLiteral("6位数字"));
     m_regionCode->setMaxLength(6);
     m_regionCode->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), m_regionCode));
-    m_authority = field(QStringLiteral("发证机关"), office);
+    m_authority = namedEdit(QStringLiteral("发证机关"), office);
     officeForm->addRow(QStringLiteral("地区简称："), m_abbreviation);
     officeForm->addRow(QStringLiteral("行政区域代码："), m_regionCode);
     officeForm->addRow(QStringLiteral("发证机关："), m_authority);
@@ -56,10 +46,10 @@ FirstStartWindow::FirstStartWindow(AppContext &context, QWidget *parent)
 
     auto *user = new QGroupBox(QStringLiteral("操作员"), this);
     auto *userForm = new QFormLayout(user);
-    m_operator = field(QStringLiteral("操作员"), user);
-    m_password = field(QStringLiteral("登录密码"), user);
+    m_operator = namedEdit(QStringLiteral("操作员"), user);
+    m_password = namedEdit(QStringLiteral("登录密码"), user);
     m_password->setEchoMode(QLineEdit::Password);
-    m_repeat = field(QStringLiteral("确认密码"), user);
+    m_repeat = namedEdit(QStringLiteral("确认密码"), user);
     m_repeat->setEchoMode(QLineEdit::Password);
     userForm->addRow(QStringLiteral("操作员姓名："), m_operator);
     userForm->addRow(QStringLiteral("登录密码："), m_password);

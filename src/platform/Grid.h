@@ -17,6 +17,9 @@ public:
 
     static QColor evenRowColour() { return QColor(255, 255, 255); }
     static QColor oddRowColour() { return QColor(231, 239, 231); }
+    // What every list of the program shares: whole rows selected, nothing edited in place, no row numbers, rows of
+    // a fixed height, centred headers that do not light up, no wrapped text.
+    static void setListBehaviour(QTableView *view);
 
     // Header texts and widths (pixels), one per column.
     void setColumns(const QStringList &headers, const QList<int> &widths);

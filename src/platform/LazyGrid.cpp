@@ -143,16 +143,8 @@ LazyGrid::LazyGrid(QWidget *parent)
     , m_model(new LazyGridModel(this))
 {
     setModel(m_model);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::ExtendedSelection);
-    verticalHeader()->setVisible(false);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(8);
+    Grid::setListBehaviour(this);
     verticalHeader()->setDefaultSectionSize(m_rowHeight);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    setWordWrap(false);
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &index) { emit dataRowDoubleClicked(index.row() + 1); });
 }

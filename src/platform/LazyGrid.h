@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/Grid.h"
 #include "platform/GridPrinter.h"
 
 class Prompter;
@@ -40,8 +41,8 @@ public:
     explicit LazyGrid(QWidget *parent = nullptr);
     ~LazyGrid() override;
 
-    static QColor evenRowColour() { return QColor(255, 255, 255); }
-    static QColor oddRowColour() { return QColor(231, 239, 231); }
+    static QColor evenRowColour() { return Grid::evenRowColour(); }
+    static QColor oddRowColour() { return Grid::oddRowColour(); }
 
     // Header texts and widths (pixels), one per column.
     void setColumns(const QStringList &headers, const QList<int> &widths);

@@ -13,6 +13,7 @@
 
 #include "context/AppContext.h"
 #include "platform/CertificatePainter.h"
+#include "platform/NamedControl.h"
 #include "platform/Prompter.h"
 #include "printing/CertificateLayout.h"
 #include "printing/PrintSchemes.h"
@@ -25,20 +26,6 @@ const QString kDuplicateScheme = QStringLiteral("副本参数");
 const QString kOriginalScheme = QStringLiteral("正本参数");
 const QString kOverlayCaption = QStringLiteral("套打模式");
 const QString kWholeCaption = QStringLiteral("整体打印模式");
-
-QLabel *namedLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(text);
-    return label;
-}
-
-QPushButton *namedButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(text);
-    return button;
-}
 
 } // namespace
 
@@ -68,10 +55,10 @@ PrintSettingsWindow::PrintSettingsWindow(AppContext &context, QWidget *parent)
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #b00000;"));
 
-    auto *calibrate = namedButton(QStringLiteral("测试打印"), this);
+    auto *calibrate = namedControl<QPushButton>(QStringLiteral("测试打印"), this);
     calibrate->setToolTip(QStringLiteral("在白纸上打印毫米网格和各项目的位置，对着光与印好的证书比对后修正边距"));
-    auto *saveButton = namedButton(QStringLiteral("保存"), this);
-    auto *back = namedButton(QStringLiteral("返回"), this);
+    auto *saveButton = namedControl<QPushButton>(QStringLiteral("保存"), this);
+    auto *back = namedControl<QPushButton>(QStringLiteral("返回"), this);
     connect(calibrate, &QPushButton::clicked, this, &PrintSettingsWindow::printCalibration);
     connect(saveButton, &QPushButton::clicked, this, &PrintSettingsWindow::save);
     connect(back, &QPushButton::clicked, this, &QDialog::reject);
@@ -180,7 +167,7 @@ QWidget *PrintSettingsWindow::buildDateGroup()
         ++row;
     }
 
-    m_remarkLabel = namedLabel(QStringLiteral("备注"), group);
+    m_remarkLabel = namedControl<QLabel>(QStringLiteral("备注"), group);
     m_remarkLeftLabel = new QLabel(group);
     m_remarkLeftLabel->setObjectName(QStringLiteral("发证备注左边标签"));
     grid->addWidget(m_remarkLabel, row, 0);
@@ -204,7 +191,7 @@ QWidget *PrintSettingsWindow::buildFontGroup()
         m_fontLabels[row]->setObjectName(name + QStringLiteral("字体"));
         m_fontLabels[row]->setMinimumWidth(140);
         grid->addWidget(m_fontLabels[row], row, 1);
-        auto *button = namedButton(QStringLiteral("设置..."), group);
+        auto *button = namedControl<QPushButton>(QStringLiteral("设置..."), group);
         connect(button, &QPushButton::clicked, this, [this, r = fontRow] { chooseFont(r); });
         grid->addWidget(button, row, 2);
         ++row;

@@ -17,6 +17,7 @@
 
 #include "context/AppContext.h"
 #include "platform/Clock.h"
+#include "platform/NamedControl.h"
 #include "platform/Prompter.h"
 #include "platform/TemplateDocument.h"
 #include "procedure/AcceptanceForm.h"
@@ -34,20 +35,6 @@ const QString kGrantQuestion = QStringLiteral("准备许可决定打印前，需
                                               "在本窗口需选择已经发证查询并导入数据方可继续，继续吗？");
 const QString kRefusingNow = QStringLiteral("现在选择的是不准予许可，不能使用这款文书");
 const QString kGrantingNow = QStringLiteral("现在选择的是准予许可，不能使用这款文书");
-
-QRadioButton *radio(const QString &text, QWidget *parent)
-{
-    auto *r = new QRadioButton(text, parent);
-    r->setObjectName(text);
-    return r;
-}
-
-QGroupBox *group(const QString &title, QWidget *parent)
-{
-    auto *g = new QGroupBox(title, parent);
-    g->setObjectName(title);
-    return g;
-}
 
 } // namespace
 
@@ -130,7 +117,7 @@ QDateEdit *ApprovalWindow::addDate(const QString &name)
 
 QWidget *ApprovalWindow::buildLookupGroup()
 {
-    QGroupBox *box = group(QStringLiteral("受理与核查信息"), this);
+    QGroupBox *box = namedControl<QGroupBox>(QStringLiteral("受理与核查信息"), this);
     auto *grid = new QGridLayout(box);
     grid->setColumnStretch(1, 1);
 
@@ -148,8 +135,8 @@ QWidget *ApprovalWindow::buildLookupGroup()
     grid->addWidget(label(QStringLiteral("受理编号："), box), 0, 0);
     grid->addLayout(numberRow, 0, 1);
 
-    m_notIssued = radio(QStringLiteral("未发证"), box);
-    m_issued = radio(QStringLiteral("已发证"), box);
+    m_notIssued = namedControl<QRadioButton>(QStringLiteral("未发证"), box);
+    m_issued = namedControl<QRadioButton>(QStringLiteral("已发证"), box);
     auto *states = new QButtonGroup(this);
     states->addButton(m_notIssued);
     states->addButton(m_issued);
@@ -186,10 +173,10 @@ QWidget *ApprovalWindow::buildLookupGroup()
 
 QWidget *ApprovalWindow::buildResultGroup()
 {
-    QGroupBox *box = group(QStringLiteral("审批结果"), this);
+    QGroupBox *box = namedControl<QGroupBox>(QStringLiteral("审批结果"), this);
     auto *grid = new QGridLayout(box);
-    m_grant = radio(QStringLiteral("准予许可并发证"), box);
-    m_refuse = radio(QStringLiteral("不予行政许可"), box);
+    m_grant = namedControl<QRadioButton>(QStringLiteral("准予许可并发证"), box);
+    m_refuse = namedControl<QRadioButton>(QStringLiteral("不予行政许可"), box);
     auto *decisions = new QButtonGroup(this);
     decisions->addButton(m_grant);
     decisions->addButton(m_refuse);
@@ -206,7 +193,7 @@ QWidget *ApprovalWindow::buildResultGroup()
 
 QWidget *ApprovalWindow::buildRefusalGroup()
 {
-    m_refusalGroup = group(QStringLiteral("不予许可事项"), this);
+    m_refusalGroup = namedControl<QGroupBox>(QStringLiteral("不予许可事项"), this);
     auto *grid = new QGridLayout(m_refusalGroup);
     grid->setColumnStretch(1, 1);
     m_reason = addText(QStringLiteral("编辑框原由"));
@@ -226,7 +213,7 @@ QWidget *ApprovalWindow::buildRefusalGroup()
 
 QWidget *ApprovalWindow::buildNumbersGroup()
 {
-    QGroupBox *box = group(QStringLiteral("文书编号"), this);
+    QGroupBox *box = namedControl<QGroupBox>(QStringLiteral("文书编号"), this);
     auto *grid = new QGridLayout(box);
     grid->setColumnStretch(1, 1);
     const auto row = [&](int r, const QString &caption, const QString &prefixName, QLineEdit *&prefix,
@@ -268,7 +255,7 @@ QWidget *ApprovalWindow::buildNumbersGroup()
 
 QWidget *ApprovalWindow::buildAuthoritiesGroup()
 {
-    QGroupBox *box = group(QStringLiteral("复议与诉讼"), this);
+    QGroupBox *box = namedControl<QGroupBox>(QStringLiteral("复议与诉讼"), this);
     auto *grid = new QGridLayout(box);
     grid->setColumnStretch(1, 1);
     m_reviewOne = addEdit(QStringLiteral("编辑框复议一"));
@@ -290,7 +277,7 @@ QWidget *ApprovalWindow::buildAuthoritiesGroup()
 
 QWidget *ApprovalWindow::buildDeliveryGroup()
 {
-    QGroupBox *box = group(QStringLiteral("送达信息"), this);
+    QGroupBox *box = namedControl<QGroupBox>(QStringLiteral("送达信息"), this);
     auto *grid = new QGridLayout(box);
     grid->setColumnStretch(1, 1);
     m_deliveredDocument = addEdit(QStringLiteral("编辑框送达文件"));

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "platform/NamedControl.h"
+
 namespace formControls {
 
 QLabel *label(const QString &text, QWidget *parent)
@@ -24,9 +26,7 @@ QPushButton *button(const QString &text, const QString &name, QWidget *parent)
 
 QLineEdit *edit(const QString &name, QWidget *parent)
 {
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
+    return namedEdit(name, parent);
 }
 
 QDateEdit *dateBox(const QDate &date, const QString &name, QWidget *parent)

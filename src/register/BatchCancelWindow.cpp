@@ -16,20 +16,13 @@
 #include "context/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/LazyGrid.h"
+#include "platform/NamedControl.h"
 #include "platform/Prompter.h"
 #include "register/BatchCancellation.h"
 #include "store/QueryRows.h"
 #include "store/Texts.h"
 
 namespace {
-
-QPushButton *namedButton(const QString &text, QWidget *parent)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(text);
-    button->setAutoDefault(false);
-    return button;
-}
 
 QDateEdit *dateBox(const QString &name, const QDate &date, QWidget *parent)
 {
@@ -97,11 +90,11 @@ BatchCancelWindow::BatchCancelWindow(AppContext &context, RegisterRefresh refres
     form->addWidget(m_cancellationDate, 1, 5);
 
     auto *buttons = new QHBoxLayout;
-    QPushButton *query = namedButton(QStringLiteral("开始查询"), this);
-    QPushButton *clear = namedButton(QStringLiteral("清除条件"), this);
-    QPushButton *cancel = namedButton(QStringLiteral("注销"), this);
-    QPushButton *overdue = namedButton(QStringLiteral("超期数据显示"), this);
-    QPushButton *back = namedButton(QStringLiteral("返回"), this);
+    QPushButton *query = nonDefaultButton(QStringLiteral("开始查询"), this);
+    QPushButton *clear = nonDefaultButton(QStringLiteral("清除条件"), this);
+    QPushButton *cancel = nonDefaultButton(QStringLiteral("注销"), this);
+    QPushButton *overdue = nonDefaultButton(QStringLiteral("超期数据显示"), this);
+    QPushButton *back = nonDefaultButton(QStringLiteral("返回"), this);
     for (QPushButton *button : {query, clear, cancel, overdue, back})
         buttons->addWidget(button);
     form->addLayout(buttons, 2, 0, 1, 8);

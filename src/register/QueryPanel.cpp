@@ -10,14 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
+#include "platform/NamedControl.h"
 
-QLineEdit *edit(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    return box;
-}
+namespace {
 
 QDateEdit *dateBox(const QString &name, QDate today, QWidget *parent)
 {
@@ -26,13 +21,6 @@ QDateEdit *dateBox(const QString &name, QDate today, QWidget *parent)
     box->setCalendarPopup(true);
     box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     return box;
-}
-
-QPushButton *button(const QString &text, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(text);
-    return b;
 }
 
 } // namespace
@@ -55,7 +43,7 @@ QueryPanel::QueryPanel(QDate today, QWidget *parent)
     const auto textRow = [&](QRadioButton *&radio, QLineEdit *&box, const QString &label, const QString &name) {
         radio = new QRadioButton(label, queryGroup);
         radio->setObjectName(label);
-        box = edit(name, queryGroup);
+        box = namedEdit(name, queryGroup);
         grid->addWidget(radio, row, 0);
         grid->addWidget(box, row, 1, 1, 2);
         ++row;
@@ -75,7 +63,7 @@ QueryPanel::QueryPanel(QDate today, QWidget *parent)
     areaSignCombo->addItems({QStringLiteral(" >"), QStringLiteral(" <"), QStringLiteral(" =")});
     areaSignCombo->setCurrentIndex(-1);
     areaSignCombo->setFixedWidth(48);
-    areaEdit = edit(QStringLiteral("编辑框11"), queryGroup);
+    areaEdit = namedEdit(QStringLiteral("编辑框11"), queryGroup);
     grid->addWidget(areaRadio, row, 0);
     grid->addWidget(areaSignCombo, row, 1);
     grid->addWidget(areaEdit, row, 2);
@@ -101,14 +89,14 @@ QueryPanel::QueryPanel(QDate today, QWidget *parent)
     dateRows(validityRadio, validFromDate, validToDate, QStringLiteral("有效期间："), QStringLiteral("日期框3"),
              QStringLiteral("日期框4"));
 
-    queryButton = button(QStringLiteral("点击查询"), queryGroup);
-    expiredButton = button(QStringLiteral("显示过期数据"), queryGroup);
+    queryButton = namedControl<QPushButton>(QStringLiteral("点击查询"), queryGroup);
+    expiredButton = namedControl<QPushButton>(QStringLiteral("显示过期数据"), queryGroup);
     grid->addWidget(queryButton, row, 0);
     grid->addWidget(expiredButton, row, 1, 1, 2);
     ++row;
-    renewalArchiveButton = button(QStringLiteral("延续前数据"), queryGroup);
-    changeArchiveButton = button(QStringLiteral("变更前数据"), queryGroup);
-    cancellationArchiveButton = button(QStringLiteral("注销前数据"), queryGroup);
+    renewalArchiveButton = namedControl<QPushButton>(QStringLiteral("延续前数据"), queryGroup);
+    changeArchiveButton = namedControl<QPushButton>(QStringLiteral("变更前数据"), queryGroup);
+    cancellationArchiveButton = namedControl<QPushButton>(QStringLiteral("注销前数据"), queryGroup);
     auto *archives = new QHBoxLayout;
     archives->setSpacing(3);
     archives->addWidget(renewalArchiveButton);
@@ -118,9 +106,9 @@ QueryPanel::QueryPanel(QDate today, QWidget *parent)
     ++row;
 
     auto *rowsLabel = new QLabel(QStringLiteral("每页显示行数"), queryGroup);
-    rowsPerPageEdit = edit(QStringLiteral("每页显示行数"), queryGroup);
+    rowsPerPageEdit = namedEdit(QStringLiteral("每页显示行数"), queryGroup);
     rowsPerPageEdit->setFixedWidth(48);
-    refreshButton = button(QStringLiteral("刷新数据"), queryGroup);
+    refreshButton = namedControl<QPushButton>(QStringLiteral("刷新数据"), queryGroup);
     auto *rowsLine = new QHBoxLayout;
     rowsLine->addWidget(rowsLabel);
     rowsLine->addWidget(rowsPerPageEdit);
@@ -133,10 +121,10 @@ QueryPanel::QueryPanel(QDate today, QWidget *parent)
     pagingGroup = new QGroupBox(QStringLiteral("表格内容分页显示"), this);
     pagingGroup->setObjectName(QStringLiteral("表格内容分页显示"));
     auto *paging = new QGridLayout(pagingGroup);
-    firstPageButton = button(QStringLiteral("首页"), pagingGroup);
-    previousPageButton = button(QStringLiteral("上一页"), pagingGroup);
-    nextPageButton = button(QStringLiteral("下一页"), pagingGroup);
-    lastPageButton = button(QStringLiteral("末页"), pagingGroup);
+    firstPageButton = namedControl<QPushButton>(QStringLiteral("首页"), pagingGroup);
+    previousPageButton = namedControl<QPushButton>(QStringLiteral("上一页"), pagingGroup);
+    nextPageButton = namedControl<QPushButton>(QStringLiteral("下一页"), pagingGroup);
+    lastPageButton = namedControl<QPushButton>(QStringLiteral("末页"), pagingGroup);
     paging->addWidget(firstPageButton, 0, 0);
     paging->addWidget(previousPageButton, 0, 1);
     paging->addWidget(nextPageButton, 1, 0);
@@ -146,8 +134,8 @@ QueryPanel::QueryPanel(QDate today, QWidget *parent)
     pagePositionLabel->setObjectName(QStringLiteral("分页位置"));
     pagePositionLabel->setAlignment(Qt::AlignCenter);
 
-    leaveQueryButton = button(QStringLiteral("退出查询"), this);
-    hideButton = button(QStringLiteral("隐藏"), this);
+    leaveQueryButton = namedControl<QPushButton>(QStringLiteral("退出查询"), this);
+    hideButton = namedControl<QPushButton>(QStringLiteral("隐藏"), this);
 }
 
 void QueryPanel::relayout(int height)
