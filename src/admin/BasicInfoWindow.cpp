@@ -56,9 +56,9 @@ BasicInfoWindow::BasicInfoWindow(AppContext &context, QWidget *parent)
     m_tabs->addTab(buildUserTab(), QStringLiteral("当前用户信息"));
     m_tabs->addTab(buildOfficeTab(), QStringLiteral("单位及人员管理"));
     m_tabs->addTab(buildTermsTab(), QStringLiteral("许可管理信息"));
-    m_lookups = new LookupListsTab(context, this);
-    connect(m_lookups, &LookupListsTab::back, this, &BasicInfoWindow::backWithNotice);
-    m_tabs->addTab(m_lookups, QStringLiteral("辅助管理信息"));
+    auto *lookups = new LookupListsTab(context, this);
+    connect(lookups, &LookupListsTab::back, this, &BasicInfoWindow::backWithNotice);
+    m_tabs->addTab(lookups, QStringLiteral("辅助管理信息"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
 
@@ -115,10 +115,9 @@ QWidget *BasicInfoWindow::buildOfficeTab()
     form->addRow(QStringLiteral("发证机关："), m_authority);
     form->addRow(buttonRow({save, back}));
 
-    m_operators = new OperatorsFrame(m_context, page);
     auto *layout = new QHBoxLayout(page);
     layout->addWidget(office, 1);
-    layout->addWidget(m_operators, 1);
+    layout->addWidget(new OperatorsFrame(m_context, page), 1);
     return page;
 }
 

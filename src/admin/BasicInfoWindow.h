@@ -3,8 +3,6 @@
 #include <QDialog>
 
 class AppContext;
-class LookupListsTab;
-class OperatorsFrame;
 class QCheckBox;
 class QDateEdit;
 class QLineEdit;
@@ -19,8 +17,6 @@ public:
     BasicInfoWindow(AppContext &context, QWidget *parent = nullptr);
 
     QTabWidget *tabs() const { return m_tabs; }
-    OperatorsFrame *operators() const { return m_operators; }
-    LookupListsTab *lookupLists() const { return m_lookups; }
     // The office's identity was saved: the program must end and start again with a login.
     bool restartRequested() const { return m_restart; }
 
@@ -41,8 +37,6 @@ private:
 
     AppContext &m_context;
     QTabWidget *m_tabs = nullptr;
-    OperatorsFrame *m_operators = nullptr;
-    LookupListsTab *m_lookups = nullptr;
     QLineEdit *m_abbreviation = nullptr; // 编辑框12
     QLineEdit *m_regionCode = nullptr;   // 编辑框13
     QLineEdit *m_authority = nullptr;    // 编辑框11

@@ -24,7 +24,6 @@ bool ImportProgressWindow::step(int done, int total, const QString &table)
     setMaximum(total);
     setValue(done);
     setLabelText(QStringLiteral("正在导入“%1”（%2/%3）…").arg(table).arg(done + 1).arg(total));
-    emit stepShown(table);
     QCoreApplication::processEvents();
     return !wasCanceled();
 }

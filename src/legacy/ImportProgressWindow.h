@@ -16,9 +16,6 @@ public:
     // Shows the step and lets the window take the clerk's click; false once the import is to stop.
     bool step(int done, int total, const QString &table);
 
-signals:
-    void stepShown(const QString &table);
-
 private:
     QPushButton *m_cancel;
 };

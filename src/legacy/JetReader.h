@@ -39,7 +39,6 @@ public:
 
     bool open(const QString &path);
     void close();
-    bool isOpen() const { return m_mdb != nullptr; }
     const QString &errorString() const { return m_error; }
     bool isJet3() const;
 

@@ -74,14 +74,11 @@ public:
     }
     int cachedBlocks() const { return static_cast<int>(m_blocks.size()); }
 
-    Qt::Alignment alignment(int column) const
+    // The number column is centred, the rest read from the left.
+    static Qt::Alignment alignment(int column)
     {
-        const auto it = m_alignments.find(column);
-        if (it != m_alignments.end())
-            return it->second;
         return column == 0 ? Qt::Alignment(Qt::AlignCenter) : (Qt::AlignLeft | Qt::AlignVCenter);
     }
-    void setAlignment(int column, Qt::Alignment alignment) { m_alignments[column] = alignment; }
 
     // The texts of a data row (0-based); nullptr outside the rows.
     const QStringList *row(int row) const
@@ -130,7 +127,6 @@ private:
     }
 
     QStringList m_headers;
-    std::unordered_map<int, Qt::Alignment> m_alignments;
     std::unique_ptr<RowSource> m_source;
     int m_rows = 0;
     int m_cacheLimit = LazyGrid::kDefaultCachedBlocks;
@@ -167,12 +163,6 @@ void LazyGrid::setDataRowHeight(int pixels)
 {
     m_rowHeight = pixels;
     verticalHeader()->setDefaultSectionSize(pixels);
-}
-
-void LazyGrid::setColumnAlignment(int column, Qt::Alignment alignment)
-{
-    m_model->setAlignment(column, alignment);
-    viewport()->update();
 }
 
 void LazyGrid::setSource(std::unique_ptr<RowSource> source)

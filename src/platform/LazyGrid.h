@@ -49,7 +49,6 @@ public:
     int columnCount() const;
     void setDataRowHeight(int pixels);
     int dataRowHeight() const { return m_rowHeight; }
-    void setColumnAlignment(int column, Qt::Alignment alignment);
 
     // Shows the source's rows; the grid owns it. nullptr (or clear()) leaves only the header row.
     void setSource(std::unique_ptr<RowSource> source);

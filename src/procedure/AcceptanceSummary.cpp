@@ -2,14 +2,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QDateTime>
 #include <QHash>
 #include <QStringView>
-#include <QTime>
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -52,64 +49,6 @@ QDate storedDay(QByteArrayView text)
                  QStringView(wide).mid(8, 2).toInt());
 }
 
-// DateText of a day of the years 1 to 9999, written out directly: the list shows one or two of them a row.
-QString dayText(const QDate &day)
-{
-    if (day.year() < 1 || day.year() > 9999)
-        return DateText(day);
-    char16_t text[16];
-    int n = 0;
-    const auto number = [&](int value) {
-        char16_t digits[4];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char16_t>(u'0' + value % 10);
-            value /= 10;
-        } while (value > 0);
-        while (count > 0)
-            text[n++] = digits[--count];
-    };
-    int year = 0, month = 0, dayOfMonth = 0;
-    day.getDate(&year, &month, &dayOfMonth);
-    number(year);
-    text[n++] = u'年';
-    number(month);
-    text[n++] = u'月';
-    number(dayOfMonth);
-    text[n++] = u'日';
-    return QString(reinterpret_cast<const QChar *>(text), n);
-}
-
-// NumberText of an area already rounded to two decimals, written from its hundredths; other values as NumberText.
-QString areaText(double value)
-{
-    const double hundredths = std::round(value * 100);
-    if (value == 0 || !(std::fabs(hundredths) < 1e12) || hundredths / 100 != value)
-        return NumberText(value);
-    auto whole = static_cast<long long>(std::fabs(hundredths));
-    char text[24];
-    int n = 0;
-    const int fraction = static_cast<int>(whole % 100);
-    whole /= 100;
-    char digits[16];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + whole % 10);
-        whole /= 10;
-    } while (whole > 0);
-    if (value < 0)
-        text[n++] = '-';
-    while (count > 0)
-        text[n++] = digits[--count];
-    if (fraction != 0) {
-        text[n++] = '.';
-        text[n++] = static_cast<char>('0' + fraction / 10);
-        if (fraction % 10 != 0)
-            text[n++] = static_cast<char>('0' + fraction % 10);
-    }
-    return QString::fromLatin1(text, n);
-}
-
 // The period's rows, read by one statement straight from the engine when the list is opened. What differs from row
 // to row (申请人, 法定人, 受理编号, 许可证号) is kept as the engine's UTF-8 bytes and becomes text only when the grid
 // asks for the row; what repeats (the days, the areas, the few kinds of application) is read once, and each distinct
@@ -120,7 +59,7 @@ class SummaryRows : public RowSource
 public:
     bool open(LicenceDatabase &database, const QDate &from, const QDate &to, QString *error)
     {
-        Statement statement{kStatement, query(from, to).values};
+        Statement statement{kStatement, {dayStart(from), dayEnd(to)}};
         ForwardCursor cursor(database);
         if (!cursor.open(statement)) {
             if (error)
@@ -226,7 +165,7 @@ private:
     {
         auto it = m_dayTexts.constFind(day.toJulianDay());
         if (it == m_dayTexts.cend())
-            it = m_dayTexts.insert(day.toJulianDay(), share(dayText(day)));
+            it = m_dayTexts.insert(day.toJulianDay(), share(DateText(day)));
         return *it;
     }
     int sharedAreaText(double area)
@@ -234,7 +173,7 @@ private:
         const auto key = std::bit_cast<qint64>(area);
         auto it = m_areaTexts.constFind(key);
         if (it == m_areaTexts.cend())
-            it = m_areaTexts.insert(key, share(areaText(area)));
+            it = m_areaTexts.insert(key, share(NumberText(area)));
         return *it;
     }
     int sharedProjectText(QByteArrayView bytes)
@@ -268,18 +207,6 @@ QStringList headers()
 QList<int> columnWidths()
 {
     return {30, 100, 100, 100, 100, 100, 100, 100, 100, 100};
-}
-
-RowQuery query(const QDate &from, const QDate &to)
-{
-    RowQuery q;
-    q.table = QStringLiteral("受理信息");
-    q.condition = QStringLiteral("受理日期 between ? and ?");
-    q.values = {QDateTime(from, QTime(0, 0, 0)), QDateTime(to, QTime(23, 59, 59))};
-    q.orderColumn = QStringLiteral("受理日期");
-    q.uniqueOrder = false;
-    q.keepRowIds = true;
-    return q;
 }
 
 std::unique_ptr<RowSource> rows(LicenceDatabase &database, const QDate &from, const QDate &to, QString *error)

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "store/QueryRows.h"
+#include "platform/RowSource.h"
 
 class LicenceDatabase;
 
@@ -23,11 +23,8 @@ QList<int> columnWidths();
 constexpr int kRowHeight = 26;
 
 // The registrations accepted from the first moment of `from` to the last second of `to`, in the order they were
-// accepted; registrations of the same moment in the order they were registered, so that a period always gives
-// the same list.
-RowQuery query(const QDate &from, const QDate &to);
-// The rows of the period, read in one pass; nothing when the engine refused the statement, with its message in
-// error.
+// accepted; registrations of the same moment in the order they were registered, so that a period always gives the
+// same list. Read in one pass; nothing when the engine refused the statement, with its message in error.
 std::unique_ptr<RowSource> rows(LicenceDatabase &database, const QDate &from, const QDate &to,
                                 QString *error = nullptr);
 

@@ -122,15 +122,6 @@ std::optional<RowQuery> registerQuery(RegisterView view, const QueryCriteria &c,
     }
 }
 
-std::optional<Statement> registerStatement(RegisterView view, const QueryCriteria &criteria, const QDate &today,
-                                           QString *refusal)
-{
-    const std::optional<RowQuery> query = registerQuery(view, criteria, today, refusal);
-    if (!query)
-        return std::nullopt;
-    return query->selectStatement();
-}
-
 QString queryLogText(const QueryCriteria &c)
 {
     using Field = QueryCriteria::Field;

@@ -50,10 +50,6 @@ enum class DateRangeRead { ThroughDateIndex, InRegisterOrder };
 std::optional<RowQuery> registerQuery(RegisterView view, const QueryCriteria &criteria, const QDate &today,
                                       QString *refusal, DateRangeRead dates = DateRangeRead::ThroughDateIndex);
 
-// The same as one statement: select * from … where … order by 许可证号 asc.
-std::optional<Statement> registerStatement(RegisterView view, const QueryCriteria &criteria, const QDate &today,
-                                           QString *refusal);
-
 // The date column and day bounds a criterion ranges over; none for the other criteria.
 struct DateRange
 {

@@ -35,7 +35,7 @@ QList<ListColumn> licenceListColumns();
 // then read by key as the grid asks for them. Reads never show a message: a block that cannot be read is empty.
 //
 // The result describes the data as it was when it was opened; after a write the window opens a new one (or calls
-// open() again and LazyGrid::reload()). isCurrent() tells whether that is needed.
+// open() again and LazyGrid::reload()).
 class QueryRows : public RowSource
 {
 public:
@@ -43,7 +43,6 @@ public:
 
     // Counts the rows. False when the engine refused the statement, with its message in error; the list is empty.
     bool open(QString *error = nullptr);
-    bool isCurrent() const { return m_index.isCurrent(m_database); }
     const ResultIndex &index() const { return m_index; }
 
     int rowCount() const override { return m_index.count(); }

@@ -71,7 +71,6 @@ public:
 
     bool isBuilt() const { return m_built; }
     int count() const { return m_count; }
-    const RowQuery &query() const { return m_query; }
     // True while no row has been written since the index was built (see DataStamp).
     bool isCurrent(const LicenceDatabase &database) const;
     // True when the rows are kept in order by id (the engine sorts this query); false when they are read by key.
