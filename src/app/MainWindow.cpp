@@ -43,6 +43,7 @@
 #include "register/RegisterController.h"
 #include "reports/RegisterReports.h"
 #include "reports/StatisticsWindow.h"
+#include "store/DatabaseFiles.h"
 #include "store/Schema.h"
 #include "store/Settings.h"
 #include "store/Texts.h"
@@ -509,8 +510,10 @@ void MainWindow::showAbout()
 void MainWindow::checkIntegrity()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QStringList problems = checkDatabaseIntegrity(m_context.database);
+    // Reads every page, which takes a while on a large register: it runs only when asked for.
+    const IntegrityResult result = checkDatabaseIntegrity(m_context.paths.databaseFile());
     QApplication::restoreOverrideCursor();
+    const QStringList problems = result.checked ? result.problems : QStringList{result.error};
     if (problems.isEmpty()) {
         m_context.prompter.inform(QStringLiteral("数据库完整性检查完毕，数据完好无损！"), Prompter::tipTitle(), this);
         return;

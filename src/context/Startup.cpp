@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "store/BasicInfo.h"
+#include "store/DatabaseFiles.h"
 #include "store/Operators.h"
 #include "store/Schema.h"
 
@@ -16,23 +17,12 @@ namespace {
 
 constexpr QFileDevice::Permissions kOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
-// The data folder is the user's own; nobody else reads the register. Folders and files an office copied back by
-// hand carry the copy's modes: only the owner's rights are kept, so what the office made read-only stays so.
+// The data folder is the user's own; nobody else reads the register. Files an office copied back by hand carry the
+// copy's modes: only the owner's rights are kept, so what the office made read-only stays so (the folders go
+// through makePrivateFolder, which does the same).
 void keepToOwner(const QString &path)
 {
     QFile::setPermissions(path, QFile::permissions(path) & kOwner);
-}
-
-bool makePrivateFolder(const QString &path)
-{
-    if (QFileInfo(path).isDir()) {
-        keepToOwner(path);
-        return true;
-    }
-    if (!QDir().mkpath(path))
-        return false;
-    QFile::setPermissions(path, kOwner);
-    return true;
 }
 
 // A file that is not a usable database of the program is named, left as it is, and the program ends.

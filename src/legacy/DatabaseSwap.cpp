@@ -1,14 +1,15 @@
 #include "legacy/DatabaseSwap.h"
 
-#include <cstdio>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "context/AppContext.h"
 #include "legacy/LegacyImport.h"
 #include "legacy/SettingsImport.h"
+#include "store/DatabaseFiles.h"
 #include "store/LicenceDatabase.h"
 #include "store/Texts.h"
 
@@ -25,12 +26,11 @@ bool syncFile(const QString &path)
 QString backupCopy(const QString &file, const QString &backupDir, const QDateTime &now, const QString &suffix,
                    QString *error)
 {
-    if (!QDir().mkpath(backupDir)) {
+    if (!makePrivateFolder(backupDir)) {
         if (error)
             *error = QStringLiteral("无法建立备份文件夹“%1”。").arg(QDir::toNativeSeparators(backupDir));
         return {};
     }
-    QFile::setPermissions(backupDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString stem = QDir(backupDir).absoluteFilePath(DateText(now));
     QString target = stem + suffix;
     for (int n = 2; QFileInfo::exists(target); ++n)
@@ -67,19 +67,11 @@ SwapResult swapInDatabase(const QString &built, const QString &live, const QStri
             reopen(live);
             return result;
         }
-    } else if (!QDir().mkpath(QFileInfo(live).absolutePath())) {
-        result.error = QStringLiteral("无法建立数据文件夹。");
-        return result;
     }
-    QFile::setPermissions(built, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    // The new database was written without syncing; it reaches the disk before it takes the live one's place.
-    if (!syncFile(built)) {
-        result.error = QStringLiteral("新数据库无法写入磁盘。");
-        reopen(live);
-        return result;
-    }
-    if (std::rename(QFile::encodeName(built).constData(), QFile::encodeName(live).constData()) != 0) {
-        result.error = QStringLiteral("无法用新数据库替换“%1”。").arg(QDir::toNativeSeparators(live));
+    // The built file sits in the data folder already; it is synced and renamed over the live one.
+    const ReplaceResult replaced = replaceDatabaseFile(built, live);
+    if (!replaced.replaced) {
+        result.error = replaced.error;
         reopen(live);
         return result;
     }
@@ -92,8 +84,9 @@ CommitResult commitImport(LegacyImport &importer, const SettingsPlan &plan, cons
                           const QString &report, const QDateTime &now, LicenceDatabase *open)
 {
     CommitResult result;
-    const QString backupDir = dataDir + QStringLiteral("/backup");
-    const QString settingsFile = dataDir + QStringLiteral("/cyfw.ini");
+    const AppPaths paths{QString(), dataDir};
+    const QString backupDir = paths.backupDir();
+    const QString settingsFile = paths.settingsFile();
     QString settingsBackup;
     if (!plan.isEmpty() && QFileInfo::exists(settingsFile)) {
         settingsBackup = backupCopy(settingsFile, backupDir, now, QStringLiteral(".ini"), &result.error);
@@ -102,7 +95,7 @@ CommitResult commitImport(LegacyImport &importer, const SettingsPlan &plan, cons
             return result;
         }
     }
-    const SwapResult swap = swapInDatabase(importer.outcome().builtDatabase, dataDir + QStringLiteral("/data/cy.mdb"),
+    const SwapResult swap = swapInDatabase(importer.outcome().builtDatabase, paths.databaseFile(),
                                            backupDir, now, open);
     if (!swap.ok) {
         QFile::remove(settingsBackup);

@@ -15,6 +15,7 @@
 #include "legacy/LegacyImport.h"
 #include "legacy/SettingsImport.h"
 #include "platform/Clock.h"
+#include "store/DatabaseFiles.h"
 #include "store/Schema.h"
 
 int runImportCommand(const QStringList &arguments, const QString &dataDir, Clock &clock, QTextStream &out,
@@ -65,12 +66,11 @@ int runImportCommand(const QStringList &arguments, const QString &dataDir, Clock
     case DatabaseFileKind::Ours:
         break;
     }
-    if (!QDir().mkpath(dataDir))
+    if (!makePrivateFolder(dataDir))
         return failed(QStringLiteral("无法建立数据文件夹“%1”。").arg(QDir::toNativeSeparators(dataDir)));
-    QFile::setPermissions(dataDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     const QDateTime now = clock.now();
-    const QString settingsFile = dataDir + QStringLiteral("/cyfw.ini");
+    const QString settingsFile = paths.settingsFile();
     SettingsPlan plan;
     QString error;
     if (!settings.isEmpty() && !planSettingsImport(settings, settingsFile, plan, &error))

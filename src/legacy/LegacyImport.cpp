@@ -9,9 +9,11 @@
 
 #include <optional>
 
+#include "context/AppContext.h"
 #include "legacy/BuildDatabase.h"
 #include "legacy/JetReader.h"
 #include "legacy/LegacyValues.h"
+#include "store/DatabaseFiles.h"
 #include "store/Operators.h"
 #include "store/Schema.h"
 #include "store/Texts.h"
@@ -19,7 +21,7 @@
 namespace {
 
 const QString kLicences = QStringLiteral("发证数据");
-const QString kZeroDate = QStringLiteral("1899-12-30 00:00:00");
+const QString kZeroDate = storedDateTime(zeroDateTime());
 
 // The column that names a row in the report, and whether our table keeps it unique.
 QString keyColumn(const QString &table, bool *unique)
@@ -336,10 +338,10 @@ const ImportOutcome &LegacyImport::build(const Progress &progress)
         return fail(QStringLiteral("“%1”中找不到“发证数据”表：它不是旧版程序的数据库，或者文件已经损坏。")
                             .arg(QDir::toNativeSeparators(m_source)));
 
-    const QString dataFolder = m_dataDir + QStringLiteral("/data");
-    if (!QDir().mkpath(dataFolder))
+    // The new database is built beside the live one, so that it takes the live one's place by a rename.
+    const QString dataFolder = QFileInfo(AppPaths{QString(), m_dataDir}.databaseFile()).path();
+    if (!makePrivateFolder(dataFolder))
         return fail(QStringLiteral("无法建立数据文件夹“%1”。").arg(QDir::toNativeSeparators(dataFolder)));
-    QFile::setPermissions(dataFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     BuildDatabase db;
     if (!db.open())
         return fail(QStringLiteral("无法建立新数据库：%1").arg(db.errorString()));

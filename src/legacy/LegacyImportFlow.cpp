@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "context/AppContext.h"
 #include "legacy/DatabaseSwap.h"
 #include "legacy/ImportProgressWindow.h"
 #include "legacy/ImportReport.h"
@@ -36,7 +37,7 @@ bool LegacyImportFlow::importFile(const QString &database, const QString &settin
         return false;
     };
     const QDateTime now = m_clock.now();
-    const QString settingsFile = m_dataDir + QStringLiteral("/cyfw.ini");
+    const QString settingsFile = AppPaths{QString(), m_dataDir}.settingsFile();
 
     SettingsPlan plan;
     QString error;

@@ -1,22 +1,22 @@
 #include "legacy/SettingsImport.h"
 
-#include <cstdio>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
 #include "platform/Ini.h"
+#include "store/DatabaseFiles.h"
+#include "store/Settings.h"
 
 namespace {
 
 bool taken(const QString &section, const QString &key)
 {
-    if (section == QStringLiteral("打印方案"))
-        return key == QStringLiteral("已保存方案");
+    if (section == settingsKeys::printSection)
+        return key == settingsKeys::savedScheme;
     return section == QStringLiteral("受理管理") || section == QStringLiteral("审批管理")
-           || section == QStringLiteral("复议诉讼") || section == QStringLiteral("其他管理");
+           || section == QStringLiteral("复议诉讼") || section == settingsKeys::otherSection;
 }
 
 } // namespace
@@ -88,7 +88,7 @@ bool applySettingsPlan(const SettingsPlan &plan, const QString &ourFile, QString
         }
     }
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(ourFile).constData()) != 0) {
+    if (!renameFileOver(copy, ourFile, nullptr)) {
         QFile::remove(copy);
         return failed(QStringLiteral("无法替换设置文件“%1”。").arg(QDir::toNativeSeparators(ourFile)));
     }

@@ -193,22 +193,6 @@ bool upgradeDatabase(LicenceDatabase &database, QString *error)
     return true;
 }
 
-QStringList checkDatabaseIntegrity(LicenceDatabase &database)
-{
-    QSqlQuery check(database.connection());
-    check.setForwardOnly(true);
-    if (!check.exec(QStringLiteral("PRAGMA integrity_check(20)")))
-        return {check.lastError().text()};
-    QStringList problems;
-    while (check.next())
-        problems << check.value(0).toString();
-    if (check.lastError().isValid())
-        problems << check.lastError().text();
-    if (problems == QStringList{QStringLiteral("ok")})
-        return {};
-    return problems;
-}
-
 const QStringList &printPositionColumns()
 {
     static const QStringList columns = [] {

@@ -27,10 +27,6 @@ const QStringList &printPositionColumns();
 // journal back first.
 DatabaseFileKind inspectDatabaseFile(const QString &path);
 
-// Reads every page of the open database and checks it (the engine's integrity check); the problems found, at most
-// twenty, or none. Takes a while on a large register, so it runs only when asked for.
-QStringList checkDatabaseIntegrity(LicenceDatabase &database);
-
 // Brings an existing database of the program up to the schema of a new one (what newer versions added: indexes).
 // Quick when there is nothing to add.
 bool upgradeDatabase(LicenceDatabase &database, QString *error = nullptr);

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "context/Startup.h"
+#include "store/DatabaseFiles.h"
 #include "store/Schema.h"
 #include "store/Recordset.h"
 #include "support/DataTest.h"
@@ -140,7 +141,7 @@ TEST_F(SchemaTest, AnOlderDatabaseGetsTheNewIndexAtStart)
 TEST_F(SchemaTest, TheFullCheckFindsDamageInsideATable)
 {
     insertLicences(3000);
-    EXPECT_TRUE(checkDatabaseIntegrity(context->database).isEmpty());
+    EXPECT_TRUE(checkDatabaseIntegrity(context->paths.databaseFile()).sound());
     Recordset rs(context->database);
     rs.openQuery(QStringLiteral("select pageno from dbstat where name='发证数据' and pagetype='leaf' "
                                 "order by pageno limit 1 offset 20"));
@@ -155,7 +156,7 @@ TEST_F(SchemaTest, TheFullCheckFindsDamageInsideATable)
         file.write(QByteArray(3000, '\x5a'));
     }
     ASSERT_TRUE(context->database.openDatabase(context->paths.databaseFile()));
-    const QStringList problems = checkDatabaseIntegrity(context->database);
+    const QStringList problems = checkDatabaseIntegrity(context->paths.databaseFile()).problems;
     EXPECT_FALSE(problems.isEmpty());
     EXPECT_LE(problems.size(), 20);
 }
