@@ -53,19 +53,15 @@ std::optional<RowQuery> batchCancelQuery(const BatchCancelCriteria &c)
             values << dayStart(c.second);
     }
 
-    const bool everyLicence = conditions.isEmpty();
+    // Every licence is listed as the register lists it; the others come in the order of the table.
+    if (conditions.isEmpty())
+        return registerQuery(RegisterView::Normal, {}, {}, nullptr);
     conditions << kInForce;
-    // Only the listing of every licence has an order; the others come in the order of the table.
-    if (everyLicence)
-        return RowQuery{kTable, kInForce, values, QStringLiteral("许可证号"), true};
     return RowQuery{kTable, conditions.join(QStringLiteral(" and ")), values, QString(), false};
 }
 
 RowQuery overdueQuery(const QDate &today)
 {
-    return {kTable,
-            QStringLiteral("终止时间 <=? and ") + kInForce,
-            {dayStart(today)},
-            QStringLiteral("许可证号"),
-            true};
+    // The register's view of the expired licences.
+    return *registerQuery(RegisterView::Expired, {}, today, nullptr);
 }

@@ -35,9 +35,11 @@ QDateEdit *dateBox(const QString &name, const QDate &date, QWidget *parent)
 }
 
 // The running number and the first eleven columns of a licence.
+constexpr int kColumns = 12;
+
 QList<ListColumn> gridColumns()
 {
-    return licenceListColumns().mid(0, 12);
+    return licenceListColumns().mid(0, kColumns);
 }
 
 QString countText(int rows)
@@ -104,11 +106,7 @@ BatchCancelWindow::BatchCancelWindow(AppContext &context, RegisterRefresh refres
 
     m_grid = new LazyGrid(this);
     m_grid->setObjectName(QStringLiteral("注销高级表格1"));
-    m_grid->setColumns({QStringLiteral("序号"), QStringLiteral("单位名称"), QStringLiteral("许可证号"),
-                        QStringLiteral("法定代表人"), QStringLiteral("单位地址"), QStringLiteral("许可类别"),
-                        QStringLiteral("范围备注"), QStringLiteral("联系电话"), QStringLiteral("发证日期"),
-                        QStringLiteral("发证原因"), QStringLiteral("效期开始时间"), QStringLiteral("效期结束时间")},
-                       {40, 200, 220, 150, 280, 90, 320, 100, 100, 70, 100, 100});
+    m_grid->setColumns(licenceListHeaders().mid(0, kColumns), licenceListWidths().mid(0, kColumns));
     m_grid->setDataRowHeight(30);
 
     auto *layout = new QVBoxLayout(this);

@@ -14,19 +14,15 @@
 #include "register/Paging.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterRow.h"
+#include "store/QueryRows.h"
 #include "store/Recordset.h"
 #include "store/Settings.h"
 
 namespace {
 
-const QStringList kHeaders
-        = {QStringLiteral("序号"),       QStringLiteral("单位名称"),     QStringLiteral("许可证号"),
-           QStringLiteral("法定代表人"), QStringLiteral("单位地址"),     QStringLiteral("许可类别"),
-           QStringLiteral("范围备注"),   QStringLiteral("联系电话"),     QStringLiteral("发证日期"),
-           QStringLiteral("发证原因"),   QStringLiteral("效期开始时间"), QStringLiteral("效期结束时间"),
-           QStringLiteral("所属区域"),   QStringLiteral("经济性质"),     QStringLiteral("营业面积"),
-           QStringLiteral("受理编号")};
-const QList<int> kWidths = {40, 200, 220, 150, 280, 90, 320, 100, 100, 70, 100, 100, 80, 100, 80, 80};
+// The lists' licence columns, and the acceptance number after them.
+const QStringList kHeaders = licenceListHeaders() << QStringLiteral("受理编号");
+const QList<int> kWidths = licenceListWidths() << 80;
 
 } // namespace
 

@@ -32,19 +32,8 @@ QString likeColumn(QueryCriteria::Field field)
 
 QString likePattern(const QString &text)
 {
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     // Only a blank stands for any text.
-    QString pattern = QStringLiteral("%") + escaped + QStringLiteral("%");
-    pattern.replace(QLatin1Char(' '), QLatin1Char('%'));
-    return pattern;
-}
-
-QString likeCondition(const QString &column)
-{
-    return column + QStringLiteral(" like ? escape '\\'");
+    return likeContains(text).replace(QLatin1Char(' '), QLatin1Char('%'));
 }
 
 std::optional<DateRange> criterionDateRange(const QueryCriteria &c)

@@ -8,6 +8,7 @@
 
 #include "context/Modes.h"
 #include "store/ResultIndex.h"
+#include "store/Texts.h"
 
 // The criteria of the query panel, as the panel holds them at the moment of a refresh.
 struct QueryCriteria
@@ -36,9 +37,6 @@ struct QueryCriteria
 // blank turned into "%", so that "东 街" finds 东街 and 东大街. A "%" or "_" the user typed is searched for as it
 // is: it is escaped with "\\", so the pattern must be used through likeCondition.
 QString likePattern(const QString &text);
-
-// "column like ? escape '\\'": the condition that matches a likePattern.
-QString likeCondition(const QString &column);
 
 // How a date range of the query finds its licences. The engine takes every range to be narrow and sorts what it
 // finds through the date's index; a wide range (rangeIsWide) is read faster along the register's own order.

@@ -29,16 +29,6 @@ const CriterionInfo &info(Criterion criterion)
     return table[static_cast<int>(criterion)];
 }
 
-// The typed text as a LIKE pattern that finds it anywhere, its own "%", "_" and "\" taken as they are.
-QString containsPattern(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    escaped.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    escaped.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
-}
-
 } // namespace
 
 RowQuery combinedQuery(const CombinedCriteria &criteria)
@@ -53,8 +43,8 @@ RowQuery combinedQuery(const CombinedCriteria &criteria)
             continue;
         const QString column = QString::fromUtf8(info(criterion).column);
         if (criterion == Criterion::Remark) {
-            condition += QStringLiteral(" and %1 like ? escape '\\'").arg(column);
-            query.values << containsPattern(*value);
+            condition += QStringLiteral(" and ") + likeCondition(column);
+            query.values << likeContains(*value);
         } else {
             condition += QStringLiteral(" and %1=?").arg(column);
             query.values << *value;
@@ -79,16 +69,12 @@ RowQuery combinedQuery(const CombinedCriteria &criteria)
 
 QStringList combinedQueryHeaders()
 {
-    return {QStringLiteral("序号"),       QStringLiteral("单位名称"),     QStringLiteral("许可证号"),
-            QStringLiteral("法定代表人"), QStringLiteral("单位地址"),     QStringLiteral("许可类别"),
-            QStringLiteral("范围备注"),   QStringLiteral("联系电话"),     QStringLiteral("发证日期"),
-            QStringLiteral("发证原因"),   QStringLiteral("效期开始时间"), QStringLiteral("效期结束时间"),
-            QStringLiteral("所属区域"),   QStringLiteral("经济性质"),     QStringLiteral("营业面积")};
+    return licenceListHeaders();
 }
 
 QList<int> combinedQueryWidths()
 {
-    return {40, 200, 220, 150, 280, 90, 320, 100, 100, 70, 100, 100, 80, 100, 80};
+    return licenceListWidths();
 }
 
 QList<ListColumn> combinedQueryColumns()

@@ -1,6 +1,7 @@
 #include "store/Acceptance.h"
 
 #include "store/Recordset.h"
+#include "store/Texts.h"
 #include "store/Transaction.h"
 
 namespace {
@@ -28,15 +29,6 @@ AcceptanceRecord recordOf(Recordset &rs)
             text("法定人"),     text("法定人职务"), text("法定人联系"), text("法定人邮编"), text("法定人身份证"),
             text("法定人住址"), text("委托代理人"), text("委托人联系"), text("接受方式"),   date("申请日期"),
             date("受理时限"),   date("受理日期"),   text("材料编号"),   text("材料项目号"), text("办结标志")};
-}
-
-QString likeContains(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QStringLiteral("%") + escaped + QStringLiteral("%");
 }
 
 } // namespace
@@ -111,8 +103,8 @@ QList<ApplicantEntry> queryApplicants(LicenceDatabase &database, const QString &
 {
     QList<ApplicantEntry> entries;
     Recordset rs(database);
-    rs.openQuery(QStringLiteral("select 受理编号,申请日期,申请人 from 受理信息 where 申请人 like ? escape '\\' "
-                                "order by rowid"),
+    rs.openQuery(QStringLiteral("select 受理编号,申请日期,申请人 from 受理信息 where %1 order by rowid")
+                         .arg(likeCondition(QStringLiteral("申请人"))),
                  {likeContains(text)});
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
         entries << ApplicantEntry{rs.readText(QStringLiteral("受理编号")),

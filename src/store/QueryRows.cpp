@@ -98,6 +98,20 @@ QList<ListColumn> licenceListColumns()
             ListColumn::area(QStringLiteral("营业面积"))};
 }
 
+QStringList licenceListHeaders()
+{
+    return {QStringLiteral("序号"),       QStringLiteral("单位名称"),     QStringLiteral("许可证号"),
+            QStringLiteral("法定代表人"), QStringLiteral("单位地址"),     QStringLiteral("许可类别"),
+            QStringLiteral("范围备注"),   QStringLiteral("联系电话"),     QStringLiteral("发证日期"),
+            QStringLiteral("发证原因"),   QStringLiteral("效期开始时间"), QStringLiteral("效期结束时间"),
+            QStringLiteral("所属区域"),   QStringLiteral("经济性质"),     QStringLiteral("营业面积")};
+}
+
+QList<int> licenceListWidths()
+{
+    return {40, 200, 220, 150, 280, 90, 320, 100, 100, 70, 100, 100, 80, 100, 80};
+}
+
 QueryRows::QueryRows(LicenceDatabase &database, RowQuery query, QList<ListColumn> columns, QString keyColumn)
     : m_database(database)
     , m_columns(std::move(columns))

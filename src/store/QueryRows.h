@@ -30,6 +30,9 @@ struct ListColumn
 // A licence as the lists of licences show it, in the register's order: the running number, then 单位名称 …
 // 营业面积 (14 columns). A list that shows fewer takes the first ones.
 QList<ListColumn> licenceListColumns();
+// Their headers (序号 … 营业面积) and widths on the screen.
+QStringList licenceListHeaders();
+QList<int> licenceListWidths();
 
 // The rows of a RowQuery for a LazyGrid: open() counts them and takes their positions (ResultIndex), and blocks are
 // then read by key as the grid asks for them. Reads never show a message: a block that cannot be read is empty.

@@ -81,6 +81,20 @@ QString dayEnd(const QDate &day)
     return storedDateTime(QDateTime(day, QTime(23, 59, 59)));
 }
 
+QString likeContains(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QStringLiteral("%") + escaped + QStringLiteral("%");
+}
+
+QString likeCondition(const QString &column)
+{
+    return column + QStringLiteral(" like ? escape '\\'");
+}
+
 double roundHalfAway(double value, int decimals)
 {
     static constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};

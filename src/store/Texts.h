@@ -29,3 +29,9 @@ QString dayEnd(const QDate &day);
 
 // Rounds half away from zero to the given number of decimals.
 double roundHalfAway(double value, int decimals);
+
+// A bound LIKE value that finds the text anywhere: the text between "%" signs, with a "%", "_" or "\\" the user
+// typed escaped by "\\", so that it is searched for as it is. It must be used through likeCondition.
+QString likeContains(const QString &text);
+// "column like ? escape '\\'": the condition that matches likeContains and the patterns made from it.
+QString likeCondition(const QString &column);
