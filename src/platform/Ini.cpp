@@ -76,6 +76,22 @@ bool save(const QString &path, const CSimpleIniA &ini, QString *error)
     return true;
 }
 
+// The section or key names the file holds, in the order the file gives them; none for a missing file.
+template<class Fill>
+QStringList namesIn(const QString &path, Fill fill)
+{
+    CSimpleIniA ini;
+    QStringList names;
+    if (loadInto(path, ini) == Loaded::Missing)
+        return names;
+    CSimpleIniA::TNamesDepend list;
+    fill(ini, list);
+    list.sort(CSimpleIniA::Entry::LoadOrder());
+    for (const auto &entry : list)
+        names << QString::fromUtf8(entry.pItem);
+    return names;
+}
+
 } // namespace
 
 Ini::Ini(QString path)
@@ -132,28 +148,13 @@ bool Ini::remove(const QString &section, const QString &key)
 
 QStringList Ini::sections() const
 {
-    CSimpleIniA ini;
-    QStringList names;
-    if (loadInto(m_path, ini) == Loaded::Missing)
-        return names;
-    CSimpleIniA::TNamesDepend list;
-    ini.GetAllSections(list);
-    list.sort(CSimpleIniA::Entry::LoadOrder());
-    for (const auto &entry : list)
-        names << QString::fromUtf8(entry.pItem);
-    return names;
+    return namesIn(m_path, [](const CSimpleIniA &ini, CSimpleIniA::TNamesDepend &list) { ini.GetAllSections(list); });
 }
 
 QStringList Ini::keys(const QString &section) const
 {
-    CSimpleIniA ini;
-    QStringList names;
-    if (loadInto(m_path, ini) == Loaded::Missing)
-        return names;
-    CSimpleIniA::TNamesDepend list;
-    ini.GetAllKeys(section.toUtf8().constData(), list);
-    list.sort(CSimpleIniA::Entry::LoadOrder());
-    for (const auto &entry : list)
-        names << QString::fromUtf8(entry.pItem);
-    return names;
+    const QByteArray name = section.toUtf8();
+    return namesIn(m_path, [&name](const CSimpleIniA &ini, CSimpleIniA::TNamesDepend &list) {
+        ini.GetAllKeys(name.constData(), list);
+    });
 }

@@ -106,14 +106,9 @@ QStringList lookupListValues(LicenceDatabase &database, LookupList list)
         sql = QStringLiteral("select %1 from %2").arg(place.column, place.table);
         break;
     }
-    QStringList values;
-    Recordset rs(database);
-    rs.openQuery(sql);
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
-        const QString value = rs.readText(place.column);
-        if (!skipBlank || !blanks::isBlank(value))
-            values << value;
-    }
+    QStringList values = column(database, sql, place.column, false);
+    if (skipBlank)
+        values.removeIf(blanks::isBlank);
     return values;
 }
 

@@ -20,24 +20,28 @@ int addOperator(LicenceDatabase &database, const QString &name, const QString &p
                                      {name, passwordDigest(password)});
 }
 
-QStringList operatorNames(LicenceDatabase &database)
+namespace {
+
+QStringList namesOf(LicenceDatabase &database, const QString &sql)
 {
     QStringList names;
     Recordset rs(database);
-    rs.openQuery(QStringLiteral("select * from 用户表"));
+    rs.openQuery(sql);
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
         names << rs.readText(QStringLiteral("操作员"));
     return names;
 }
 
+} // namespace
+
+QStringList operatorNames(LicenceDatabase &database)
+{
+    return namesOf(database, QStringLiteral("select * from 用户表"));
+}
+
 QStringList operatorNamesByName(LicenceDatabase &database)
 {
-    QStringList names;
-    Recordset rs(database);
-    rs.openQuery(QStringLiteral("select * from 用户表 order by 操作员"));
-    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
-        names << rs.readText(QStringLiteral("操作员"));
-    return names;
+    return namesOf(database, QStringLiteral("select * from 用户表 order by 操作员"));
 }
 
 QString operatorKey(const QString &name)

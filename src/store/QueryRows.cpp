@@ -124,8 +124,8 @@ QueryRows::QueryRows(LicenceDatabase &database, RowQuery query, QList<ListColumn
             read << column.expression;
     }
     // A list of running numbers alone still reads something per row.
-    m_selectList = read.isEmpty() ? m_query.table + QStringLiteral(".rowid") : read.join(QStringLiteral(", "));
-    m_query.columns = m_selectList;
+    m_query.columns = read.isEmpty() ? m_query.table + QStringLiteral(".rowid") : read.join(QStringLiteral(", "));
+    m_readColumns = std::max(1, static_cast<int>(read.size()));
 }
 
 bool QueryRows::open(QString *error)
@@ -136,10 +136,7 @@ bool QueryRows::open(QString *error)
 QList<QStringList> QueryRows::rows(int first, int n)
 {
     QList<QStringList> texts;
-    const int read = static_cast<int>(std::count_if(m_columns.cbegin(), m_columns.cend(),
-                                                    [](const ListColumn &c) { return !c.expression.isEmpty(); }));
-    const std::optional<QList<QVariantList>> values
-            = readAll(m_database, m_index.rowsStatement(first, n), std::max(read, 1));
+    const std::optional<QList<QVariantList>> values = readAll(m_database, m_index.rowsStatement(first, n), m_readColumns);
     if (!values)
         return texts;
     texts.reserve(values->size());

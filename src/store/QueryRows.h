@@ -58,8 +58,8 @@ public:
 private:
     LicenceDatabase &m_database;
     QList<ListColumn> m_columns;
-    QString m_selectList;
     QString m_keyColumn;
     RowQuery m_query;
+    int m_readColumns = 1; // the values read per row; a list of running numbers alone still reads one
     ResultIndex m_index;
 };
