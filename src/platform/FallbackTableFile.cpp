@@ -79,16 +79,26 @@ bool writeGrid(const QString &path, int rows, const std::function<QStringList(in
 QByteArray listBytes(const QList<QStringList> &lines)
 {
     QString text;
-    for (const QStringList &line : lines) {
-        QStringList cells;
-        cells.reserve(line.size());
-        for (const QString &cell : line)
-            cells << cellText(cell);
-        text += cells.join(u'\t');
-        text += QStringLiteral("\r\n");
-    }
+    for (const QStringList &line : lines)
+        appendListLine(text, std::span<const QString>(line.constData(), static_cast<std::size_t>(line.size())));
     text += noticeText();
     return gbk::encode(text);
+}
+
+void appendListLine(QString &text, std::span<const QString> cells)
+{
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            text += u'\t';
+        const qsizetype start = text.size();
+        text += cells[i];
+        for (qsizetype c = start; c < text.size(); ++c) {
+            const QChar ch = text.at(c);
+            if (ch == u'\t' || ch == u'\r' || ch == u'\n')
+                text[c] = u' ';
+        }
+    }
+    text += QStringLiteral("\r\n");
 }
 
 bool write(const QString &path, const QByteArray &bytes, QString *error)

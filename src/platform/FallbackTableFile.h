@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <span>
 
 // The tab-separated text file with the extension ".xls" that stands in for a workbook when no spreadsheet
 // application is there: GBK (GB18030) text without a byte-order mark, which a spreadsheet application opens
@@ -27,6 +28,8 @@ bool writeGrid(const QString &path, int rows, const std::function<QStringList(in
 // The list file of the expiry check: the cells of a line joined by TABs, each line ended by CR LF, the notice
 // straight after the last line.
 QByteArray listBytes(const QList<QStringList> &lines);
+// Appends one line of the list file to text, a TAB, CR or LF inside a cell made a space.
+void appendListLine(QString &text, std::span<const QString> cells);
 
 // Writes the bytes through QSaveFile, so that a failed write leaves the file as it was; false with error.
 bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr);

@@ -3,13 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringEncoder>
 
 #include <algorithm>
 
 #include "platform/FallbackTableFile.h"
+#include "store/ForwardCursor.h"
 #include "store/LicenceDatabase.h"
 #include "store/Texts.h"
 
@@ -39,12 +38,8 @@ public:
             fail();
             return;
         }
-        appendCell(unitName);
-        m_text += u'\t';
-        appendCell(licenceNumber);
-        m_text += u'\t';
-        m_text += endDate;
-        m_text += QStringLiteral("\r\n");
+        const QString cells[] = {unitName, licenceNumber, endDate};
+        FallbackTableFile::appendListLine(m_text, cells);
         if (m_text.size() >= kChunkChars)
             flush();
     }
@@ -77,18 +72,6 @@ public:
     }
 
 private:
-    // A TAB or a line break inside a cell would shift the columns or split the line.
-    void appendCell(const QString &cell)
-    {
-        const qsizetype start = m_text.size();
-        m_text += cell;
-        for (qsizetype i = start; i < m_text.size(); ++i) {
-            const QChar c = m_text.at(i);
-            if (c == u'\t' || c == u'\r' || c == u'\n')
-                m_text[i] = u' ';
-        }
-    }
-
     void flush()
     {
         const QByteArray bytes = m_encoder.encode(m_text);
@@ -144,14 +127,9 @@ Result run(LicenceDatabase &database, const QDate &today, int reminderMonths, co
     result.soon.path = QDir(dataDir).filePath(soonFileName());
     result.expired.path = QDir(dataDir).filePath(expiredFileName());
 
-    const Statement s = statement(today, reminderMonths);
-    QSqlQuery query(database.connection());
-    query.setForwardOnly(true);
-    bool ok = query.prepare(s.sql);
-    for (int i = 0; ok && i < s.values.size(); ++i)
-        query.bindValue(i, LicenceDatabase::bindable(s.values.at(i)));
-    if (!ok || !query.exec()) {
-        result.readError = query.lastError().text();
+    ForwardCursor cursor(database);
+    if (!cursor.open(statement(today, reminderMonths))) {
+        result.readError = cursor.error();
         return result;
     }
 
@@ -160,15 +138,14 @@ Result run(LicenceDatabase &database, const QDate &today, int reminderMonths, co
     const QString zeroDate = DateText(zeroDateTime());
     ListWriter soon(result.soon);
     ListWriter expired(result.expired);
-    while (query.next()) {
-        const QVariant end = query.value(2);
-        const QString unitName = query.value(0).toString();
-        const QString number = query.value(1).toString();
-        if (end.isNull()) {
+    while (cursor.next()) {
+        const QString unitName = QString::fromUtf8(cursor.text(0));
+        const QString number = QString::fromUtf8(cursor.text(1));
+        if (cursor.isNull(2)) {
             expired.add(unitName, number, zeroDate);
             continue;
         }
-        const QString stored = end.toString();
+        const QString stored = QString::fromUtf8(cursor.text(2));
         const QDateTime endTime = parseStoredDateTime(stored);
         const QString endText = endTime.isValid() ? DateText(endTime) : zeroDate;
         if (stored < todayStart)
@@ -176,10 +153,10 @@ Result run(LicenceDatabase &database, const QDate &today, int reminderMonths, co
         else
             soon.add(unitName, number, endText);
     }
-    if (query.lastError().isValid()) {
+    if (!cursor.error().isEmpty()) {
         soon.abandon();
         expired.abandon();
-        result.readError = query.lastError().text();
+        result.readError = cursor.error();
         result.soon.count = result.expired.count = 0;
         return result;
     }
