@@ -55,6 +55,16 @@ QString refusal(DatabaseFileKind kind, const QString &file)
 
 } // namespace
 
+template<class Work>
+auto BackupWindow::whileWorking(const QString &text, Work work)
+{
+    m_working = true;
+    LongWork longWork({m_tabs, m_exit}, m_progress, m_workLabel, text);
+    auto result = work(longWork.progress());
+    m_working = false;
+    return result;
+}
+
 BackupWindow::BackupWindow(AppContext &context, QWidget *parent, RenameFile rename)
     : QDialog(parent)
     , m_context(context)
@@ -169,13 +179,9 @@ void BackupWindow::backup()
 {
     if (!roomFor(m_context.paths.backupDir(), kBackupFailedTitle, QStringLiteral("没有备份")))
         return;
-    FileResult result;
-    {
-        m_working = true;
-        LongWork work({m_tabs, m_exit}, m_progress, m_workLabel, QStringLiteral("正在备份…"));
-        result = backUpOfficeDatabase(m_context, work.progress());
-        m_working = false;
-    }
+    const FileResult result = whileWorking(QStringLiteral("正在备份…"), [&](const Progress &progress) {
+        return backUpOfficeDatabase(m_context, progress);
+    });
     if (result)
         m_context.prompter.inform(QStringLiteral("备份文件“%1”备份完成").arg(QFileInfo(result.path).fileName()),
                                   kBackupTitle, this, Prompter::Icon::Information);
@@ -199,13 +205,9 @@ void BackupWindow::restore()
         m_context.prompter.inform(QStringLiteral("内容填写不完整"), kBackupTitle, this, Prompter::Icon::Critical);
         return;
     }
-    RestoreOutcome outcome;
-    {
-        m_working = true;
-        LongWork work({m_tabs, m_exit}, m_progress, m_workLabel, QStringLiteral("正在恢复…"));
-        outcome = restoreDatabase(m_context, QDir::fromNativeSeparators(chosen), work.progress(), m_rename);
-        m_working = false;
-    }
+    const RestoreOutcome outcome = whileWorking(QStringLiteral("正在恢复…"), [&](const Progress &progress) {
+        return restoreDatabase(m_context, QDir::fromNativeSeparators(chosen), progress, m_rename);
+    });
     Prompter &prompter = m_context.prompter;
     switch (outcome.result) {
     case RestoreOutcome::Result::Restored:
@@ -237,13 +239,9 @@ void BackupWindow::restore()
 
 void BackupWindow::compact()
 {
-    CompactionOutcome outcome;
-    {
-        m_working = true;
-        LongWork work({m_tabs, m_exit}, m_progress, m_workLabel, QStringLiteral("正在压缩…"));
-        outcome = compactDatabase(m_context, work.progress(), m_rename);
-        m_working = false;
-    }
+    const CompactionOutcome outcome = whileWorking(QStringLiteral("正在压缩…"), [&](const Progress &progress) {
+        return compactDatabase(m_context, progress, m_rename);
+    });
     Prompter &prompter = m_context.prompter;
     if (outcome.noSpace) {
         prompter.inform(QStringLiteral("磁盘空间不足，没有压缩。\n") + outcome.error, Prompter::tipTitle(), this,
@@ -269,13 +267,9 @@ void BackupWindow::compact()
 
 void BackupWindow::checkIntegrity()
 {
-    IntegrityResult result;
-    {
-        m_working = true;
-        LongWork work({m_tabs, m_exit}, m_progress, m_workLabel, QStringLiteral("正在检查…"));
-        result = checkDatabaseIntegrity(m_context.paths.databaseFile(), work.progress());
-        m_working = false;
-    }
+    const IntegrityResult result = whileWorking(QStringLiteral("正在检查…"), [&](const Progress &progress) {
+        return checkDatabaseIntegrity(m_context.paths.databaseFile(), progress);
+    });
     Prompter &prompter = m_context.prompter;
     if (!result.checked)
         prompter.inform(QStringLiteral("数据库检查没能进行：") + result.error, kCheckTitle, this,

@@ -35,6 +35,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Runs work(progress) with the window's controls blocked, its progress shown and closing refused; gives what
+    // the work gives.
+    template<class Work>
+    auto whileWorking(const QString &text, Work work);
     QWidget *buildBackupTab();
     QWidget *buildRestoreTab();
     QWidget *buildCompactionTab();

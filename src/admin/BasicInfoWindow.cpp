@@ -251,25 +251,16 @@ void BasicInfoWindow::saveTerms()
     else
         tell(withSaveFailureReason(kFailed, m_context.database));
 
-    AppState &state = m_context.state;
-    if (m_fixedNumber->isChecked()) {
-        writeSetting(m_context, otherSection, fixedNumber, yes, this);
-        writeSetting(m_context, otherSection, fixedStartNumber, m_startNumber->text(), this);
-        state.fixedStartNumber = m_startNumber->text();
-    } else {
-        writeSetting(m_context, otherSection, fixedNumber, QString(), this);
-        writeSetting(m_context, otherSection, fixedStartNumber, QString(), this);
-    }
+    const bool fixed = m_fixedNumber->isChecked();
+    writeFlag(fixedNumber, fixed);
+    writeSetting(m_context, otherSection, fixedStartNumber, fixed ? m_startNumber->text() : QString(), this);
+    if (fixed)
+        m_context.state.fixedStartNumber = m_startNumber->text();
     // With the flag as it was before this save; loadSettings below takes the new one.
     proposeLicenceNumber(m_context);
-    if (m_noteFlag->isChecked()) {
-        writeSetting(m_context, otherSection, reminderNoteFlag, yes, this);
-        writeSetting(m_context, otherSection, reminderNote, m_note->text(), this);
-        state.reminderNote = m_note->text();
-    } else {
-        writeSetting(m_context, otherSection, reminderNoteFlag, QString(), this);
-        writeSetting(m_context, otherSection, reminderNote, QString(), this);
-    }
+    const bool note = m_noteFlag->isChecked();
+    writeFlag(reminderNoteFlag, note);
+    writeSetting(m_context, otherSection, reminderNote, note ? m_note->text() : QString(), this);
     writeFlag(annualReview, m_review->isChecked());
     writeFlag(expiryReminder, m_expiry->isChecked());
     writeFlag(shortcut, m_shortcut->isChecked());
