@@ -66,13 +66,11 @@ double residentMb()
 
 void expiryProgram(benchmark::State &state)
 {
-    SilentPrompter prompter;
-    LicenceDatabase database(&prompter);
+    benchDatabase::Connection program;
     QTemporaryDir folder;
-    if (!database.openDatabase(benchDatabase::path())) {
-        state.SkipWithError("the database did not open");
+    if (!program.open(state))
         return;
-    }
+    LicenceDatabase &database = program.database;
     expiry::Result result;
     for (auto _ : state)
         result = expiry::run(database, today(), kReminderMonths, folder.path());

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "BaselineWorkbook.h"
 #include "BenchClock.h"
 #include "Comparison.h"
 #include "SilentPrompter.h"
@@ -239,15 +240,9 @@ void streamProgram(benchmark::State &state)
 void streamLibxlsxwriter(benchmark::State &state)
 {
     const auto pool = licencePool();
-    QTemporaryDir folder;
-    const std::string path = QFile::encodeName(folder.path() + QStringLiteral("/baseline.xlsx")).toStdString();
-    std::string tmpdir = QFile::encodeName(folder.path()).toStdString();
+    BaselineWorkbook workbook;
     for (auto _ : state) {
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        options.tmpdir = tmpdir.data();
-        lxw_workbook *workbook = workbook_new_opt(path.c_str(), &options);
-        lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+        lxw_worksheet *sheet = workbook.start();
         for (int c = 0; c < kColumns; ++c)
             worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), header()[c].c_str(), nullptr);
         for (int r = 0; r < kRows; ++r) {
@@ -256,7 +251,7 @@ void streamLibxlsxwriter(benchmark::State &state)
                 worksheet_write_string(sheet, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), row[c].c_str(),
                                        nullptr);
         }
-        if (workbook_close(workbook) != LXW_NO_ERROR) {
+        if (!workbook.close()) {
             state.SkipWithError("libxlsxwriter could not write the workbook");
             return;
         }

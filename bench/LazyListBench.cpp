@@ -20,12 +20,10 @@ namespace {
 
 void openProgram(benchmark::State &state)
 {
-    SilentPrompter prompter;
-    LicenceDatabase database(&prompter);
-    if (!database.openDatabase(benchDatabase::path())) {
-        state.SkipWithError("the database did not open");
+    benchDatabase::Connection program;
+    if (!program.open(state))
         return;
-    }
+    LicenceDatabase &database = program.database;
     LazyGrid grid;
     lazyList::setColumns(grid);
     // The first list a process shows also pays for setting up the view's header; that is not the list's cost.
@@ -79,12 +77,10 @@ void openBaseline(benchmark::State &state)
 // view and paints them.
 void scrollToEndAndBack(benchmark::State &state)
 {
-    SilentPrompter prompter;
-    LicenceDatabase database(&prompter);
-    if (!database.openDatabase(benchDatabase::path())) {
-        state.SkipWithError("the database did not open");
+    benchDatabase::Connection program;
+    if (!program.open(state))
         return;
-    }
+    LicenceDatabase &database = program.database;
     LazyGrid grid;
     lazyList::setColumns(grid);
     auto rows = lazyList::licencesInForce(database);

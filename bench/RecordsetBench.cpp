@@ -38,12 +38,10 @@ qint64 readRow(Recordset &cursor)
 
 void registerPageProgram(benchmark::State &state)
 {
-    SilentPrompter prompter;
-    LicenceDatabase database(&prompter);
-    if (!database.openDatabase(benchDatabase::path())) {
-        state.SkipWithError("the database did not open");
+    benchDatabase::Connection program;
+    if (!program.open(state))
         return;
-    }
+    LicenceDatabase &database = program.database;
     Recordset cursor(database);
     int count = 0;
     int read = 0;
@@ -60,8 +58,8 @@ void registerPageProgram(benchmark::State &state)
         benchmark::DoNotOptimize(sum);
         cursor.closeQuery();
     }
-    if (!prompter.shown.isEmpty())
-        state.SkipWithError(qPrintable(prompter.shown.first()));
+    if (!program.prompter.shown.isEmpty())
+        state.SkipWithError(qPrintable(program.prompter.shown.first()));
     state.counters["rows"] = count;
     state.counters["page_rows"] = read;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BaselineWorkbook.h"
 #include "BenchClock.h"
 #include "BenchDatabase.h"
 #include "Comparison.h"
@@ -36,12 +37,10 @@ const QDate kLastDay(2026, 3, 5);
 
 void exportProgram(benchmark::State &state)
 {
-    SilentPrompter prompter;
-    LicenceDatabase database(&prompter);
-    if (!database.openDatabase(benchDatabase::path())) {
-        state.SkipWithError("the database did not open");
+    benchDatabase::Connection program;
+    if (!program.open(state))
         return;
-    }
+    LicenceDatabase &database = program.database;
     QTemporaryDir folder;
     qint64 rows = 0;
     for (auto _ : state) {
@@ -109,15 +108,9 @@ void exportLibxlsxwriter(benchmark::State &state)
     const Strings &strings = exportedStrings();
     const size_t columns = strings.header.size();
     const size_t rows = columns ? strings.starts.size() / columns : 0;
-    QTemporaryDir folder;
-    const std::string path = QFile::encodeName(folder.path() + QStringLiteral("/baseline.xlsx")).toStdString();
-    std::string tmpdir = QFile::encodeName(folder.path()).toStdString();
+    BaselineWorkbook workbook;
     for (auto _ : state) {
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        options.tmpdir = tmpdir.data();
-        lxw_workbook *workbook = workbook_new_opt(path.c_str(), &options);
-        lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+        lxw_worksheet *sheet = workbook.start();
         for (size_t c = 0; c < columns; ++c)
             worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(c), strings.header[c].c_str(), nullptr);
         for (size_t r = 0; r < rows; ++r) {
@@ -125,7 +118,7 @@ void exportLibxlsxwriter(benchmark::State &state)
                 worksheet_write_string(sheet, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c),
                                        strings.text.c_str() + strings.starts[r * columns + c], nullptr);
         }
-        if (workbook_close(workbook) != LXW_NO_ERROR) {
+        if (!workbook.close()) {
             state.SkipWithError("libxlsxwriter could not write the workbook");
             return;
         }
@@ -135,12 +128,10 @@ void exportLibxlsxwriter(benchmark::State &state)
 
 void statisticsProgram(benchmark::State &state)
 {
-    SilentPrompter prompter;
-    LicenceDatabase database(&prompter);
-    if (!database.openDatabase(benchDatabase::path())) {
-        state.SkipWithError("the database did not open");
+    benchDatabase::Connection program;
+    if (!program.open(state))
         return;
-    }
+    LicenceDatabase &database = program.database;
     qint64 total = 0;
     for (auto _ : state) {
         const auto rows = countStatistics(database, StatisticsStandard::Region, kFirstDay, kLastDay);
@@ -184,12 +175,10 @@ void statisticsBaseline(benchmark::State &state)
 
 void combinedQueryProgram(benchmark::State &state)
 {
-    SilentPrompter prompter;
-    LicenceDatabase database(&prompter);
-    if (!database.openDatabase(benchDatabase::path())) {
-        state.SkipWithError("the database did not open");
+    benchDatabase::Connection program;
+    if (!program.open(state))
         return;
-    }
+    LicenceDatabase &database = program.database;
     LazyGrid grid;
     grid.setColumns(combinedQueryHeaders(), combinedQueryWidths());
     QString first;

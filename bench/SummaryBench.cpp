@@ -16,6 +16,7 @@
 
 #include <string>
 
+#include "BaselineWorkbook.h"
 #include "BenchClock.h"
 #include "Comparison.h"
 #include "RegisterGenerator.h"
@@ -282,18 +283,12 @@ void sheetBaseline(benchmark::State &state)
     }
     sqlite3 *db = nullptr;
     sqlite3_open_v2(QFile::encodeName(summaryDatabase()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    QTemporaryDir folder;
-    const std::string path = QFile::encodeName(folder.path() + QStringLiteral("/baseline.xlsx")).toStdString();
-    std::string tmpdir = QFile::encodeName(folder.path()).toStdString();
+    BaselineWorkbook workbook;
     const char *headers[] = {"序号",     "受理日期", "企业名称", "法人姓名", "营业场所面积",
                              "办理事项", "受理文号", "许可证号", "办结日期", "备注"};
     int rows = 0;
     for (auto _ : state) {
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        options.tmpdir = tmpdir.data();
-        lxw_workbook *workbook = workbook_new_opt(path.c_str(), &options);
-        lxw_worksheet *sheet = workbook_add_worksheet(workbook, nullptr);
+        lxw_worksheet *sheet = workbook.start();
         worksheet_write_string(sheet, 0, 0, "餐饮服务许可受理登记表", nullptr);
         for (lxw_col_t c = 0; c < 10; ++c)
             worksheet_write_string(sheet, 2, c, headers[c], nullptr);
@@ -314,7 +309,7 @@ void sheetBaseline(benchmark::State &state)
             worksheet_write_string(sheet, r, 7, text(6), nullptr);
             worksheet_write_string(sheet, r, 8, text(7), nullptr);
         });
-        if (workbook_close(workbook) != LXW_NO_ERROR) {
+        if (!workbook.close()) {
             state.SkipWithError("libxlsxwriter could not write the workbook");
             break;
         }
