@@ -19,8 +19,31 @@ QString DateText(const QDateTime &value)
 
 QString DateText(const QDate &value)
 {
-    // Straight from the date: a local date-time would look the time zone up for every cell of a long list.
-    return QStringLiteral("%1年%2月%3日").arg(value.year()).arg(value.month()).arg(value.day());
+    // Straight from the date, and written out digit by digit: a local date-time would look the time zone up, and
+    // QString::arg parse its pattern, for every cell of a long list.
+    int year = 0, month = 0, day = 0;
+    value.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return QStringLiteral("%1年%2月%3日").arg(year).arg(month).arg(day);
+    char16_t text[16];
+    int n = 0;
+    const auto number = [&](int part) {
+        char16_t digits[4];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char16_t>(u'0' + part % 10);
+            part /= 10;
+        } while (part > 0);
+        while (count > 0)
+            text[n++] = digits[--count];
+    };
+    number(year);
+    text[n++] = u'年';
+    number(month);
+    text[n++] = u'月';
+    number(day);
+    text[n++] = u'日';
+    return QString(reinterpret_cast<const QChar *>(text), n);
 }
 
 QString QueryDateText(const QDate &value)

@@ -34,6 +34,19 @@ INSTANTIATE_TEST_SUITE_P(
                              "2020年12月31日23时59分59秒"}),
         [](const auto &info) { return std::string(info.param.name); });
 
+// The day alone, written digit by digit for the years 1 to 9999 and through the pattern outside them.
+TEST(DateText, OfADayHasNoLeadingZerosInAnyYear)
+{
+    const std::pair<QDate, const char *> cases[] = {
+            {QDate(2014, 3, 5), "2014年3月5日"},  {QDate(2020, 12, 31), "2020年12月31日"},
+            {QDate(1899, 12, 30), "1899年12月30日"}, {QDate(1, 1, 1), "1年1月1日"},
+            {QDate(9999, 12, 31), "9999年12月31日"}, {QDate(10000, 1, 1), "10000年1月1日"},
+            {QDate(-44, 3, 15), "-44年3月15日"},
+    };
+    for (const auto &[day, expected] : cases)
+        EXPECT_EQ(QString::fromUtf8(expected), DateText(day)) << expected;
+}
+
 TEST(QueryDateText, HasNoLeadingZeros)
 {
     EXPECT_EQ(QStringLiteral("2014-3-5"), QueryDateText(QDate(2014, 3, 5)));
