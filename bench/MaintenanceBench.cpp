@@ -77,24 +77,31 @@ void backupProgram(benchmark::State &state)
     }
 }
 
-void backupShell(benchmark::State &state)
+// The sqlite3 shell writing target (a name in the data folder) from the register by command (%1: the target),
+// the target removed after each run outside the timing.
+void shellCopy(benchmark::State &state, const QString &target, const QString &command)
 {
     DataFolder data;
     if (!data.ready) {
         state.SkipWithError("the database could not be copied");
         return;
     }
-    const QString target = data.folder.filePath(QStringLiteral("shell-backup.mdb"));
+    const QString path = data.folder.filePath(target);
     for (auto _ : state) {
-        const bool done = runShell(data.context->paths.databaseFile(), QStringLiteral(".backup '%1'").arg(target));
+        const bool done = runShell(data.context->paths.databaseFile(), command.arg(path));
         state.PauseTiming();
-        QFile::remove(target);
+        QFile::remove(path);
         if (!done) {
             state.SkipWithError("the sqlite3 shell failed");
             break;
         }
         state.ResumeTiming();
     }
+}
+
+void backupShell(benchmark::State &state)
+{
+    shellCopy(state, QStringLiteral("shell-backup.mdb"), QStringLiteral(".backup '%1'"));
 }
 
 void compactionProgram(benchmark::State &state)
@@ -117,22 +124,7 @@ void compactionProgram(benchmark::State &state)
 
 void compactionShell(benchmark::State &state)
 {
-    DataFolder data;
-    if (!data.ready) {
-        state.SkipWithError("the database could not be copied");
-        return;
-    }
-    const QString target = data.folder.filePath(QStringLiteral("data/shell-vacuum.mdb"));
-    for (auto _ : state) {
-        const bool done = runShell(data.context->paths.databaseFile(), QStringLiteral("VACUUM INTO '%1'").arg(target));
-        state.PauseTiming();
-        QFile::remove(target);
-        if (!done) {
-            state.SkipWithError("the sqlite3 shell failed");
-            break;
-        }
-        state.ResumeTiming();
-    }
+    shellCopy(state, QStringLiteral("data/shell-vacuum.mdb"), QStringLiteral("VACUUM INTO '%1'"));
 }
 
 const bool registered = [] {
