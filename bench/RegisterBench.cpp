@@ -169,7 +169,8 @@ bool showsTheEnginesPage(benchmark::State &state, RegisterSetup &setup, const Vi
 
 // The refresh as the old register ran it on every page turn: count over the ordered statement, then the page by
 // offset. The program side is today's refresh of that page.
-void refreshProgram(benchmark::State &state, const View &v, Page which)
+// The view refreshed once on its first page, then the page shown by show (a refresh or a page turn) in each run.
+void timePage(benchmark::State &state, const View &v, Page which, void (RegisterController::*show)())
 {
     RegisterSetup setup;
     if (!setup.opened) {
@@ -183,9 +184,14 @@ void refreshProgram(benchmark::State &state, const View &v, Page which)
     const int page = pageFor(which, app.pageCount);
     for (auto _ : state) {
         app.currentPage = page;
-        setup.controller->refreshRegister();
+        (setup.controller->*show)();
     }
     showsTheEnginesPage(state, setup, v, page);
+}
+
+void refreshProgram(benchmark::State &state, const View &v, Page which)
+{
+    timePage(state, v, which, &RegisterController::refreshRegister);
 }
 
 void refreshBaseline(benchmark::State &state, const View &v, Page which)
@@ -250,21 +256,7 @@ void countingBaseline(benchmark::State &state, const View &v)
 // A page turn after the refresh: the count and the positions it took serve again.
 void pageTurn(benchmark::State &state, const View &v, Page which)
 {
-    RegisterSetup setup;
-    if (!setup.opened) {
-        state.SkipWithError("the database did not open");
-        return;
-    }
-    v.choose(setup);
-    AppState &app = setup.context->state;
-    app.currentPage = 1;
-    setup.controller->refreshRegister();
-    const int page = pageFor(which, app.pageCount);
-    for (auto _ : state) {
-        app.currentPage = page;
-        setup.controller->showPage();
-    }
-    showsTheEnginesPage(state, setup, v, page);
+    timePage(state, v, which, &RegisterController::showPage);
 }
 
 constexpr double kCountingRatio = 1.2;
