@@ -15,7 +15,30 @@
 
 namespace {
 QAtomicInt connectionCounter;
+
+// The engine reads a high surrogate as the first half of a pair whatever follows, so a lone one would swallow the
+// next character; each half without its partner becomes U+FFFD instead.
+QString withPairedSurrogates(const QString &text)
+{
+    const auto lone = [&text](qsizetype i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate())
+            return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
+        if (c.isLowSurrogate())
+            return i == 0 || !text.at(i - 1).isHighSurrogate();
+        return false;
+    };
+    QString paired;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!lone(i))
+            continue;
+        if (paired.isNull())
+            paired = text;
+        paired[i] = QChar::ReplacementCharacter;
+    }
+    return paired.isNull() ? text : paired;
 }
+} // namespace
 
 LicenceDatabase::LicenceDatabase(Prompter *prompter)
     : m_prompter(prompter)
@@ -112,9 +135,11 @@ QVariant LicenceDatabase::bindable(const QVariant &value)
         return storedDateTime(QDateTime(value.toDate(), QTime(0, 0)));
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
-    case QMetaType::QString:
+    case QMetaType::QString: {
         // A null QString would bind NULL; a text typed into an empty box is an empty text.
-        return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
+        const QString text = value.toString();
+        return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(withPairedSurrogates(text));
+    }
     default:
         return value;
     }

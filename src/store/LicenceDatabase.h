@@ -69,7 +69,7 @@ public:
     DataStamp dataStamp() const;
 
     // How a value is handed to the engine: date-times as 19-character text, booleans as 0/1, a null text as an
-    // empty text; an invalid QVariant binds NULL.
+    // empty text, half a surrogate pair as U+FFFD; an invalid QVariant binds NULL.
     static QVariant bindable(const QVariant &value);
 
 private:

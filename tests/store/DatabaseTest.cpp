@@ -119,6 +119,33 @@ TEST_F(DatabaseTest, TheStoreRefusesValuesOfTheWrongKind)
     EXPECT_EQ(QStringLiteral("2014-03-05 09:05:07"), rs.readText(QStringLiteral("发证日期")));
 }
 
+// A typed text reaches the engine character for character: half a surrogate pair becomes U+FFFD and never takes
+// the character after it along, while a whole pair (a rare name character beyond the basic plane) is kept.
+TEST_F(DatabaseTest, TextsKeepEveryCharacterAroundAHalfSurrogatePair)
+{
+    const QChar high(0xD800), low(0xDC00);
+    const QString rare = QString::fromUcs4(U"\U00020000");
+    const std::tuple<const char *, QString, QString> cases[] = {
+            {"HighBeforeALetter", QString(high) + u'x', QStringLiteral("\uFFFDx")},
+            {"HighAtTheEnd", QStringLiteral("张") + high, QStringLiteral("张\uFFFD")},
+            {"LowAlone", QString(low) + u'x', QStringLiteral("\uFFFDx")},
+            {"LowBeforeHigh", QString(low) + high + u'x', QStringLiteral("\uFFFD\uFFFDx")},
+            {"WholePair", QStringLiteral("王") + rare + u'x', QStringLiteral("王") + rare + u'x'},
+    };
+    LicenceDatabase &db = context->database;
+    for (const auto &[name, typed, stored] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(1, db.executeStatement(QStringLiteral("insert into 所属区域(所属区域) values (?)"), {typed}));
+        Recordset rs(db);
+        rs.openQuery(QStringLiteral("select 所属区域 from 所属区域 where rowid=last_insert_rowid()"));
+        EXPECT_EQ(stored, rs.readText(QStringLiteral("所属区域")));
+        rs.closeQuery();
+        // Found again by what it became.
+        EXPECT_EQ(1, countRows(QStringLiteral("所属区域"), QStringLiteral("所属区域=?"), {typed}));
+        ASSERT_EQ(1, db.executeStatement(QStringLiteral("delete from 所属区域")));
+    }
+}
+
 TEST_F(DatabaseTest, ArchivesTakePositionalCopiesOfALicence)
 {
     LicenceRecord l = testLicence(QStringLiteral("甲店"), QStringLiteral("某餐证字（2025）123456000001号"));
