@@ -85,7 +85,10 @@ void HistoryWindow::clearHistory()
 {
     if (!m_context.prompter.ask(QStringLiteral("真的要清空吗，请确认！"), Prompter::tipTitle(), this))
         return;
-    const StoreResult cleared = m_context.database.write(QStringLiteral("delete from 历史记录"));
+    // The log afterwards holds exactly the row of its clearing.
+    const StoreResult cleared = writeWithLog(m_context, QStringLiteral("清空了历史记录"), [this] {
+        return m_context.database.write(QStringLiteral("delete from 历史记录"));
+    });
     if (!cleared) {
         // The rows are all still there, and so is the list.
         m_context.prompter.inform(QStringLiteral("历史记录没有清空：%1").arg(cleared.message), Prompter::tipTitle(),
@@ -94,7 +97,6 @@ void HistoryWindow::clearHistory()
     }
     m_context.prompter.inform(QStringLiteral("删除成功所有历史数据！"), Prompter::tipTitle(), this);
     m_grid->clear();
-    writeLog(m_context, QStringLiteral("清空了历史记录"));
 }
 
 void openHistory(AppContext &context, QWidget *mainWindow)

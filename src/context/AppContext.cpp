@@ -9,6 +9,7 @@
 #include "platform/Prompter.h"
 #include "store/OperationLog.h"
 #include "store/Settings.h"
+#include "store/Transaction.h"
 
 AppPaths AppPaths::standard()
 {
@@ -35,6 +36,18 @@ AppContext::AppContext(AppPaths paths_, Prompter &prompter_, Clock &clock_, Shel
 bool writeLog(AppContext &context, const QString &behaviour)
 {
     return writeLog(context.database, context.clock.now(), context.state.operatorName, behaviour);
+}
+
+StoreResult writeWithLog(AppContext &context, const QString &behaviour, const std::function<StoreResult()> &writes)
+{
+    Transaction transaction(context.database);
+    if (!transaction.begun())
+        return transaction.begun();
+    if (const StoreResult written = writes(); !written)
+        return written;
+    if (!writeLog(context, behaviour))
+        return StoreResult::failure(context.database.lastError());
+    return transaction.commit();
 }
 
 namespace {

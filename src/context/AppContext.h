@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 #include "context/AppState.h"
@@ -49,6 +51,11 @@ public:
 // Appends a row to the operation log for the logged-in operator at the clock's time; false when the row could not
 // be written.
 bool writeLog(AppContext &context, const QString &behaviour);
+
+// Runs the writes of an action and its log row in one transaction, so that a crash or a failure never leaves the
+// one without the other. The first failure ends it, rolled back, with the engine's message (also in the
+// database's lastError).
+StoreResult writeWithLog(AppContext &context, const QString &behaviour, const std::function<StoreResult()> &writes);
 
 // Reads the settings file into the state; a missing file is created holding only the scheme "方案一". Tells the
 // user (once per run) when the file cannot be read whole or cannot be created.

@@ -9,7 +9,6 @@
 #include "platform/Prompter.h"
 #include "store/LicenceStore.h"
 #include "store/SaveFailure.h"
-#include "store/Transaction.h"
 
 namespace {
 
@@ -54,7 +53,7 @@ private:
     bool datesPass();
     bool licenceExists();
     bool archiveThen(ArchiveTable archive, const QString &archiveFailed, const QString &archiveFailedTitle,
-                     const std::function<StoreResult()> &change);
+                     const QString &behaviour, const std::function<StoreResult()> &change);
     void refreshRegister()
     {
         if (m_refresh.refresh)
@@ -98,14 +97,14 @@ bool Save::issue()
 {
     if (!datesPass())
         return false;
-    if (!insertLicence(m_context.database, m_l)) {
+    if (!writeWithLog(m_context, QStringLiteral("登记并保存了") + m_l.licenceNumber + QStringLiteral("许可证"),
+                      [this] { return insertLicence(m_context.database, m_l); })) {
         tell(failed(kFailed));
         return false;
     }
     advanceStoredSerial(m_context, m_parent);
     tell(QStringLiteral("保存成功"));
     refreshRegister();
-    writeLog(m_context, QStringLiteral("登记并保存了") + m_l.licenceNumber + QStringLiteral("许可证"));
     m_context.state.editorMode = EditorMode::Modify;
     return true;
 }
@@ -114,40 +113,33 @@ bool Save::modify()
 {
     if (!datesPass() || !licenceExists())
         return false;
-    if (!updateLicence(m_context.database, m_l, licenceColumns())) {
+    if (!writeWithLog(m_context, QStringLiteral("修改并保存了") + m_l.licenceNumber + QStringLiteral("许可证"),
+                      [this] { return updateLicence(m_context.database, m_l, licenceColumns()); })) {
         tell(failed(kFailed));
         return false;
     }
     tell(QStringLiteral("保存成功"));
     refreshRegister();
-    writeLog(m_context, QStringLiteral("修改并保存了") + m_l.licenceNumber + QStringLiteral("许可证"));
     return true;
 }
 
-// The archive copy and the change succeed together or not at all, so a failed change leaves no archive row for
-// an operation that did not happen.
+// The archive copy, the change and the log row succeed together or not at all, so a failed change leaves no
+// archive row for an operation that did not happen.
 bool Save::archiveThen(ArchiveTable archive, const QString &archiveFailed, const QString &archiveFailedTitle,
-                       const std::function<StoreResult()> &change)
+                       const QString &behaviour, const std::function<StoreResult()> &change)
 {
-    // The reason is read where a step fails; the user is told once the transaction has ended, committed or
-    // rolled back.
-    QString failure;
-    QString title = Prompter::tipTitle();
-    {
-        LicenceDatabase &db = m_context.database;
-        Transaction transaction(db);
-        if (!transaction.begun()) {
-            failure = failed(kFailed);
-        } else if (!copyToArchive(db, archive, m_l.licenceNumber)) {
-            failure = failed(archiveFailed);
-            title = archiveFailedTitle;
-        } else if (!change() || !transaction.commit()) {
-            failure = failed(kFailed);
-        }
-    }
-    if (failure.isEmpty())
+    bool archived = true;
+    const StoreResult saved = writeWithLog(m_context, behaviour, [&] {
+        const StoreResult copied = copyToArchive(m_context.database, archive, m_l.licenceNumber);
+        archived = copied.ok;
+        return copied ? change() : copied;
+    });
+    if (saved)
         return true;
-    tell(failure, title);
+    if (archived)
+        tell(failed(kFailed));
+    else
+        tell(failed(archiveFailed), archiveFailedTitle);
     return false;
 }
 
@@ -156,11 +148,11 @@ bool Save::renew()
     if (!datesPass() || !licenceExists())
         return false;
     if (!archiveThen(ArchiveTable::Renewal, QStringLiteral("延续时数据保存失败"), Prompter::defaultTitle(),
+                     QStringLiteral("对") + m_l.licenceNumber + QStringLiteral("号许可证办理了延续操作"),
                      [this] { return updateLicence(m_context.database, m_l, kRenewalColumns); }))
         return false;
     tell(QStringLiteral("延续数据保存成功"));
     refreshRegister();
-    writeLog(m_context, QStringLiteral("对") + m_l.licenceNumber + QStringLiteral("号许可证办理了延续操作"));
     return true;
 }
 
@@ -169,11 +161,11 @@ bool Save::change()
     if (!licenceExists())
         return false;
     if (!archiveThen(ArchiveTable::Change, QStringLiteral("数据变更前备份失败，请检查"), Prompter::tipTitle(),
+                     QStringLiteral("变更并保存了") + m_l.licenceNumber + QStringLiteral("许可证"),
                      [this] { return updateLicence(m_context.database, m_l, allBut(LicenceColumn::LicenceNumber)); }))
         return false;
     tell(QStringLiteral("保存成功"));
     refreshRegister();
-    writeLog(m_context, QStringLiteral("变更并保存了") + m_l.licenceNumber + QStringLiteral("许可证"));
     return true;
 }
 
@@ -185,6 +177,7 @@ bool Save::cancel(const QDate &cancellationDate)
         return false;
     // Committed before success is reported, so "注销成功" is never shown for a cancellation that was lost.
     if (!archiveThen(ArchiveTable::Cancellation, QStringLiteral("注销数据数据失败"), Prompter::tipTitle(),
+                     QStringLiteral("对") + m_l.licenceNumber + QStringLiteral("号许可证办理了注销操作"),
                      [&] { return markCancelled(m_context.database, m_l.licenceNumber, cancellationDate); }))
         return false;
     tell(QStringLiteral("该用户数据注销成功"));
@@ -192,7 +185,6 @@ bool Save::cancel(const QDate &cancellationDate)
     if (m_refresh.clearGrid)
         m_refresh.clearGrid();
     refreshRegister();
-    writeLog(m_context, QStringLiteral("对") + m_l.licenceNumber + QStringLiteral("号许可证办理了注销操作"));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "printing/NameSplitWindow.h"
 #include "store/Acceptance.h"
 #include "store/LicenceStore.h"
+#include "store/SaveFailure.h"
 
 namespace {
 
@@ -51,15 +52,27 @@ void printCertificate(AppContext &context, const LicenceRecord &licence, const Q
             = certificateItems(state.currentPrintScheme, licence, issuingAuthority, state.reminderNote, &names);
     printOnPaper(context, items, names, QPageSize::A3, parent);
 
-    // A failed update is silent: only the refresh or the reload that would follow it is left out.
-    if (licence.issueKind == QStringLiteral("补发")) {
-        if (updateLicence(context.database, licence, {LicenceColumn::IssueDate, LicenceColumn::IssueKind})
-            && refreshRegister)
-            refreshRegister();
+    // A failed update is silent: only the refresh or the reload that would follow it is left out. The updates
+    // that went through are kept only together with the log row.
+    bool reissued = false;
+    bool finished = false;
+    const QString behaviour = QStringLiteral("打印了“") + licence.licenceNumber + QStringLiteral("”许可证");
+    const StoreResult kept = writeWithLog(context, behaviour, [&] {
+        if (licence.issueKind == QStringLiteral("补发"))
+            reissued
+                    = updateLicence(context.database, licence, {LicenceColumn::IssueDate, LicenceColumn::IssueKind}).ok;
+        finished = finishAcceptance(context.database, licence.acceptanceNumber).ok;
+        return StoreResult::success();
+    });
+    if (!kept) {
+        context.prompter.inform(withSaveFailureReason(QStringLiteral("打印后的数据没有保存"), context.database),
+                                Prompter::tipTitle(), parent, Prompter::Icon::Warning);
+        return;
     }
-    if (finishAcceptance(context.database, licence.acceptanceNumber) && reloadAcceptanceNumbers)
+    if (reissued && refreshRegister)
+        refreshRegister();
+    if (finished && reloadAcceptanceNumbers)
         reloadAcceptanceNumbers();
-    writeLog(context, QStringLiteral("打印了“") + licence.licenceNumber + QStringLiteral("”许可证"));
 }
 
 void printDuplicate(AppContext &context, const LicenceRecord &licence, const QString &issuingAuthority, QWidget *parent)

@@ -10,7 +10,7 @@ struct LicenceRecord;
 
 // "打印许可证": prints the original of the licence as the editor shows it, with the current scheme and the
 // editor's issuing authority, then records a reissue (calling refreshRegister when it did), closes the acceptance
-// record (calling reloadAcceptanceNumbers when it did) and logs the print.
+// record (calling reloadAcceptanceNumbers when it did) and logs the print, the three kept together or not at all.
 void printCertificate(AppContext &context, const LicenceRecord &licence, const QString &issuingAuthority,
                       QWidget *parent, const std::function<void()> &refreshRegister,
                       const std::function<void()> &reloadAcceptanceNumbers);

@@ -313,14 +313,17 @@ void PrintSettingsWindow::save()
         scheme->name = name;
         scheme->overlay = m_overlay->isChecked();
     }
-    if (!scheme || updatePrintScheme(m_context.database, *scheme) != 1) {
+    if (!scheme || !writeWithLog(m_context, QStringLiteral("将打印参加保存并更新为") + name, [&] {
+            return updatePrintScheme(m_context.database, *scheme) == 1
+                           ? StoreResult::success()
+                           : StoreResult::failure(m_context.database.lastError());
+        })) {
         m_context.prompter.inform(QStringLiteral("参数保存失败"), Prompter::tipTitle(), this, Prompter::Icon::Warning);
         return;
     }
     m_context.prompter.inform(QStringLiteral("参数保存成功"), Prompter::tipTitle(), this);
     writeSetting(m_context, settingsKeys::printSection, settingsKeys::savedScheme, name, this);
     loadPrintScheme(m_context);
-    writeLog(m_context, QStringLiteral("将打印参加保存并更新为") + name);
 }
 
 void PrintSettingsWindow::printCalibration()

@@ -43,11 +43,15 @@ BatchCancelOutcome cancelLicences(LicenceDatabase &database, const QStringList &
         return failed(Failure::Archive, copied.message);
     const qint64 copies = database.changedRows();
 
-    // Logged before the update, while the licences are still told apart from those cancelled earlier.
-    database.executeStatement(QStringLiteral("insert into 历史记录(时间,登录人,行为记录) select ?, ?, "
-                                             "'注销了' || d.许可证号 || '许可证' from json_each(?) j join 发证数据 d "
-                                             "on d.许可证号 = j.value where d.发证备注<>'注销' order by j.key"),
-                              {logTime, operatorName, list});
+    // Logged before the update, while the licences are still told apart from those cancelled earlier. A
+    // cancellation without its log rows is not done.
+    const StoreResult logged
+            = database.write(QStringLiteral("insert into 历史记录(时间,登录人,行为记录) select ?, ?, "
+                                            "'注销了' || d.许可证号 || '许可证' from json_each(?) j join 发证数据 d "
+                                            "on d.许可证号 = j.value where d.发证备注<>'注销' order by j.key"),
+                             {logTime, operatorName, list});
+    if (!logged)
+        return failed(Failure::Update, logged.message);
 
     const StoreResult marked
             = database.write(QStringLiteral("update 发证数据 set 发证备注='注销',发证日期=? where %1").arg(chosen),

@@ -13,7 +13,7 @@ struct BatchCancelOutcome
     enum class Failure {
         None,
         Archive, // the copies into 注销存档
-        Update   // marking the licences cancelled, or committing the whole
+        Update   // their log rows, marking the licences cancelled, or committing the whole
     };
     Failure failure = Failure::None;
     QString engineMessage;

@@ -81,12 +81,19 @@ TEST_F(HistoryWindowTest, ClearRemovesEveryOperatorsRowsAndShowThenListsTheClear
     EXPECT_EQ((QStringList{QStringLiteral("清空了历史记录"), QStringLiteral("显示了历史记录")}), logTexts());
 }
 
-TEST_F(HistoryWindowTest, AFailedClearSaysSoAndKeepsTheRowsAndTheList)
+class FailedClearTest : public HistoryWindowTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// The engine refuses the clearing, or the row that records it: the log keeps every row it had.
+TEST_P(FailedClearTest, SaysSoAndKeepsTheRowsAndTheList)
 {
     log(clock.now(), context->state.operatorName, QStringLiteral("登录系统"));
     click(QStringLiteral("显示历史记录"));
-    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral(
-                         "create trigger keep before delete on 历史记录 begin select raise(abort, 'kept'); end")));
+    ASSERT_EQ(1,
+              context->database.executeStatement(
+                      QStringLiteral("create trigger keep before %1 on 历史记录 begin select raise(abort, 'kept'); end")
+                              .arg(QString::fromUtf8(GetParam()))));
 
     prompter.expectQuestion(kClearQuestion, true).expectMessageContaining(QStringLiteral("历史记录没有清空"));
     click(QStringLiteral("清空历史记录"));
@@ -97,6 +104,10 @@ TEST_F(HistoryWindowTest, AFailedClearSaysSoAndKeepsTheRowsAndTheList)
     click(QStringLiteral("清空历史记录"));
     EXPECT_EQ(2, logTexts().size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Refused, FailedClearTest, ::testing::Values("delete", "insert"), [](const auto &info) {
+    return std::string(info.param) == "delete" ? "Clearing" : "ItsLogRow";
+});
 
 TEST_F(HistoryWindowTest, PrintsThroughThePreviewOnlyWhenTheListHasRows)
 {

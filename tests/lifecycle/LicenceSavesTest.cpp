@@ -216,6 +216,78 @@ INSTANTIATE_TEST_SUITE_P(Modes, FailedUpdateTest,
                                                             "注销数据数据失败", "温馨提示"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+struct RefusedLogCase
+{
+    const char *name;
+    EditorMode mode;
+    const char *saved; // the message of the save once the log takes rows again
+};
+
+class RefusedLogTest : public SaveTest, public ::testing::WithParamInterface<RefusedLogCase>
+{
+protected:
+    QString tableText(const QString &table)
+    {
+        Recordset rs(context->database);
+        rs.openQuery(QStringLiteral("select * from %1 order by rowid").arg(table));
+        QStringList rows;
+        for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                cells << rs.readTextAt(i);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char('\n'));
+    }
+    QString licenceTables()
+    {
+        return tableText(QStringLiteral("发证数据")) + tableText(QStringLiteral("延续备份"))
+               + tableText(QStringLiteral("变更备份")) + tableText(QStringLiteral("注销存档"));
+    }
+};
+
+// A licence change and its log row are kept together or not at all: when the log row cannot be written, as when
+// the program is stopped between the two, nothing of the save stays.
+TEST_P(RefusedLogTest, KeepsNeitherTheChangeNorItsLogRow)
+{
+    const RefusedLogCase &c = GetParam();
+    showOneLicence();
+    const QString before = licenceTables();
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral(
+                         "CREATE TRIGGER refuse BEFORE INSERT ON 历史记录 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    auto w = editorIn(c.mode);
+    if (c.mode == EditorMode::New)
+        fillNewLicence(*w);
+    else
+        edit(*w, QStringLiteral("单位名称"))->setText(QStringLiteral("东街大饭店"));
+    const auto confirm = [&] {
+        if (c.mode == EditorMode::Cancel)
+            prompter.expectQuestion(QStringLiteral("该单位即将被注销，请确认！"), true, QStringLiteral("重要提示"));
+    };
+    confirm();
+    prompter.expectMessage(QStringLiteral("不小心就失败了\n原因：refused"), Prompter::Answer::Ok, Prompter::tipTitle());
+    save(*w);
+    EXPECT_EQ(before, licenceTables());
+    EXPECT_TRUE(logTexts().isEmpty());
+    EXPECT_EQ(QString(), storedSerial());
+    EXPECT_TRUE(button(*w, QStringLiteral("保存"))->isEnabled());
+
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("DROP TRIGGER refuse")));
+    confirm();
+    prompter.expectMessage(QString::fromUtf8(c.saved));
+    save(*w);
+    EXPECT_NE(before, licenceTables());
+    EXPECT_EQ(1, logTexts().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RefusedLogTest,
+                         ::testing::Values(RefusedLogCase{"Issue", EditorMode::New, "保存成功"},
+                                           RefusedLogCase{"Modification", EditorMode::Modify, "保存成功"},
+                                           RefusedLogCase{"Renewal", EditorMode::Renew, "延续数据保存成功"},
+                                           RefusedLogCase{"Change", EditorMode::Change, "保存成功"},
+                                           RefusedLogCase{"Cancellation", EditorMode::Cancel, "该用户数据注销成功"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // A failed save says why: the engine's reason, or that the data cannot be written and where.
 TEST_F(SaveTest, AFailedNewLicenceSaysWhy)
 {

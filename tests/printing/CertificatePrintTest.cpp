@@ -242,6 +242,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, AfterPrint,
                                                           "补发 2026-03-05"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// What a print changes in the register and its log row are kept together or not at all; the clerk is told.
+TEST_F(CertificatePrintTest, AfterPrintNothingIsKeptWithoutItsLogRow)
+{
+    LicenceRecord licence = testLicence(sampleLicence().unitName, sampleLicence().licenceNumber);
+    licence.issueDate = QDateTime(QDate(2024, 6, 1), QTime(0, 0));
+    insertLicence(licence);
+    insertAcceptance(QStringLiteral("2015001"));
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral(
+                         "create trigger refuse before insert on 历史记录 begin select raise(abort, 'refused'); end")));
+
+    LicenceRecord values = sampleLicence();
+    values.issueKind = QStringLiteral("补发");
+    values.issueDate = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
+    prompter.expectPrinter(false);
+    prompter.expectMessage(QStringLiteral("打印后的数据没有保存\n原因：refused"), Prompter::Answer::Ok,
+                           Prompter::tipTitle());
+    print(values);
+
+    EXPECT_EQ(QStringLiteral("新发 2024-06-01"), issueKindOf(values.licenceNumber));
+    EXPECT_EQ(1, countRows(QStringLiteral("受理信息"), QStringLiteral("受理编号='2015001' and 办结标志='未办结'")));
+    EXPECT_EQ(0, m_reloads);
+    EXPECT_TRUE(logTexts().isEmpty());
+}
+
 TEST_F(CertificatePrintTest, OverlayNumberOfAnUnusualFormPrintsItsPieces)
 {
     useScheme(QStringLiteral("正本参数"));

@@ -171,6 +171,24 @@ TEST_F(PrintSettingsWindowTest, SaveWithABoxNotAWholeNumberChangesNothing)
     EXPECT_TRUE(logTexts().isEmpty());
 }
 
+// The scheme's row and its log row are kept together or not at all.
+TEST_F(PrintSettingsWindowTest, ASaveWhoseLogRowIsRefusedChangesNothing)
+{
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral(
+                         "create trigger refuse before insert on 历史记录 begin select raise(abort, 'refused'); end")));
+    withWindow(
+            [&](PrintSettingsWindow &w) {
+                w.box(QStringLiteral("单位名称左边"))->setText(QStringLiteral("99"));
+                click<QPushButton>(w, QStringLiteral("保存"));
+            },
+            [&] {
+                prompter.expectMessage(QStringLiteral("参数保存失败"), Prompter::Answer::Ok, Prompter::tipTitle());
+            });
+    EXPECT_EQ(170, storedScheme(QStringLiteral("方案一")).position(QStringLiteral("单位名称左边")));
+    EXPECT_TRUE(context->settings.read(QStringLiteral("打印方案"), QStringLiteral("已保存方案")).isEmpty());
+    EXPECT_TRUE(logTexts().isEmpty());
+}
+
 TEST_F(PrintSettingsWindowTest, CalibrationPrintsEachNameAtItsPosition)
 {
     const QString pdf = m_dataDir.filePath(QStringLiteral("calibration.pdf"));

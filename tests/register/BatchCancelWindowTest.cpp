@@ -249,13 +249,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatchCancelSelectionTest,
                              return std::string(info.param.name);
                          });
 
-TEST_F(BatchCancelWindowTest, ARefusedUpdateLeavesEveryLicenceAsItWas)
+class BatchCancelRefusalTest : public BatchCancelWindowTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+// The engine refuses one step after others went in (marking the fourth licence, or writing the log rows): the
+// licences, their copies and their log rows are kept together or not at all.
+TEST_P(BatchCancelRefusalTest, LeavesEveryLicenceAsItWas)
 {
     insertLicences(6);
-    ASSERT_EQ(1, context->database.executeStatement(
-                         QStringLiteral("create trigger refuse before update on 发证数据 when old.许可证号='%1' "
-                                        "begin select raise(abort, 'refused'); end")
-                                 .arg(number(4))));
+    const QString refused = QString::fromUtf8(GetParam()) == QStringLiteral("Update")
+                                    ? QStringLiteral("before update on 发证数据 when old.许可证号='%1'").arg(number(4))
+                                    : QStringLiteral("before insert on 历史记录");
+    ASSERT_EQ(
+            1,
+            context->database.executeStatement(
+                    QStringLiteral("create trigger refuse %1 begin select raise(abort, 'refused'); end").arg(refused)));
     click(QStringLiteral("开始查询"));
     select(2, 5);
 
@@ -269,6 +278,9 @@ TEST_F(BatchCancelWindowTest, ARefusedUpdateLeavesEveryLicenceAsItWas)
     EXPECT_EQ(7, window->grid()->rows());
     EXPECT_EQ(1, refreshes);
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, BatchCancelRefusalTest, ::testing::Values("Update", "LogRows"),
+                         [](const auto &info) { return std::string(info.param); });
 
 TEST_F(BatchCancelWindowTest, NoToTheQuestionOrNoRowCancelsNothing)
 {
