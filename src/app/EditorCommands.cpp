@@ -65,7 +65,7 @@ void runEditorCommand(AppContext &context, RegisterController &register_, QWidge
     }
 
     context.state.editorMode = mode;
-    LicenceEditorWindow editor(context, row > 0 ? licenceAtRow(grid, row) : LicenceRecord(), register_.refresher(),
-                               parent);
+    LicenceEditorWindow editor(context, row > 0 ? licenceAtRow(context.database, grid, row) : LicenceRecord(),
+                               register_.refresher(), parent);
     context.prompter.runDialog(editor);
 }

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "platform/Grid.h"
+#include "store/LicenceStore.h"
 #include "store/Texts.h"
 
 RegisterColumn registerColumn(LicenceColumn column)
@@ -59,6 +60,16 @@ LicenceRecord licenceAtRow(const Grid &grid, int row)
         }
     }
     return r;
+}
+
+LicenceRecord licenceAtRow(LicenceDatabase &database, const Grid &grid, int row)
+{
+    const QString number = registerCell(grid, row, RegisterColumn::LicenceNumber);
+    if (!number.isEmpty()) {
+        if (std::optional<LicenceRecord> stored = storedLicence(database, number))
+            return *stored;
+    }
+    return licenceAtRow(grid, row);
 }
 
 QDate parseDateText(const QString &text)

@@ -7,6 +7,7 @@
 #include "store/LicenceRecord.h"
 
 class Grid;
+class LicenceDatabase;
 
 // The sixteen columns of the register grid (高级表格1): the running number, then the licence's fifteen columns in
 // their table order.
@@ -43,9 +44,14 @@ QString registerCell(const Grid &grid, int row, RegisterColumn column);
 // the area rounded to two decimals, no area as an empty text).
 QStringList registerRowTexts(const LicenceRecord &licence, int number);
 
-// The licence a register row shows, as every editor mode but "新发" loads it. A row without a licence gives
-// empty values.
+// The licence a register row shows, read from its cells (dates to the day, the area as shown). A row without a
+// licence gives empty values.
 LicenceRecord licenceAtRow(const Grid &grid, int row);
+
+// The licence of a register row as every editor mode but "新发" loads it: the stored licence with the row's
+// number, so that a value the clerk leaves alone is saved back as it was, not as the grid shows it. A number no
+// licence has (any more) gives what the row shows.
+LicenceRecord licenceAtRow(LicenceDatabase &database, const Grid &grid, int row);
 
 // Reads a date as the register shows it (2014年3月5日, also with a time part after 日); invalid for anything else.
 QDate parseDateText(const QString &text);

@@ -60,6 +60,15 @@ StoreResult markCancelled(LicenceDatabase &database, const QString &licenceNumbe
                           {cancellationDate, licenceNumber});
 }
 
+std::optional<LicenceRecord> storedLicence(LicenceDatabase &database, const QString &licenceNumber)
+{
+    Recordset rs(database);
+    rs.openQuery(QStringLiteral("select %1 from 发证数据 where 许可证号=?").arg(licenceColumnList()), {licenceNumber});
+    if (rs.atEnd())
+        return std::nullopt;
+    return LicenceRecord::fromRow(rs);
+}
+
 bool licenceNumberExists(LicenceDatabase &database, const QString &licenceNumber)
 {
     // The engine compares texts byte for byte, as the check must.

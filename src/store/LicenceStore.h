@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -30,6 +32,9 @@ StoreResult copyToArchive(LicenceDatabase &database, ArchiveTable table, const Q
 
 // Marks the licence cancelled: 发证备注 "注销" and 发证日期 the cancellation date. The row stays in 发证数据.
 StoreResult markCancelled(LicenceDatabase &database, const QString &licenceNumber, const QDate &cancellationDate);
+
+// The licence of 发证数据 with exactly this number, as stored; none when no licence has it.
+std::optional<LicenceRecord> storedLicence(LicenceDatabase &database, const QString &licenceNumber);
 
 // Whether 发证数据 holds a licence with exactly this number, or with exactly this unit name (cancelled ones count).
 bool licenceNumberExists(LicenceDatabase &database, const QString &licenceNumber);

@@ -92,12 +92,15 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeTest,
 TEST_F(EditorTest, UnknownOrCancelledKindLoadsAsNewIssue)
 {
     showOneLicence();
+    const auto storeKind = [this](const QString &kind) {
+        ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("update 发证数据 set 发证备注=?"), {kind}));
+    };
     for (const QString &kind : {QStringLiteral("注销"), QStringLiteral("其他"), QString()}) {
-        grid->setCell(1, 9, kind);
+        storeKind(kind);
         auto w = editorIn(EditorMode::Modify);
         EXPECT_EQ(0, issueKind(*w)->currentIndex()) << kind.toStdString();
     }
-    grid->setCell(1, 9, QStringLiteral("补发"));
+    storeKind(QStringLiteral("补发"));
     EXPECT_EQ(QStringLiteral("补发"), issueKind(*editorIn(EditorMode::Modify))->currentText());
 }
 

@@ -115,7 +115,8 @@ TEST_F(SaveTest, TermQuestionAnsweredNoWritesNothing)
 TEST_F(SaveTest, ModifyRefusesAChangedLicenceUntilADateIsPickedAgain)
 {
     showOneLicence();
-    grid->setCell(1, 8, QStringLiteral("2026年1月10日"));
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("update 发证数据 set 发证日期=?"),
+                                                    {QDateTime(QDate(2026, 1, 10), QTime(0, 0))}));
     auto w = editorIn(EditorMode::Modify);
     prompter.expectMessage(QStringLiteral("发证日期与生效日期不一致"), Prompter::Answer::Ok, Prompter::tipTitle());
     save(*w);
@@ -124,6 +125,24 @@ TEST_F(SaveTest, ModifyRefusesAChangedLicenceUntilADateIsPickedAgain)
     EXPECT_EQ(QDate(2029, 1, 9), date(*w, QStringLiteral("终止时间"))->date());
     prompter.expectMessage(QStringLiteral("保存成功"));
     save(*w);
+}
+
+// The register shows the area to two decimals; what the clerk leaves alone is saved back as it was stored.
+TEST_F(SaveTest, AnUntouchedAreaIsSavedBackAsStored)
+{
+    showOneLicence();
+    const QString number = grid->cell(1, 2);
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("update 发证数据 set 营业面积=12.346")));
+    controller->refreshRegister();
+    ASSERT_EQ(QStringLiteral("12.35"), grid->cell(1, 14));
+    for (const EditorMode mode : {EditorMode::Modify, EditorMode::Change}) {
+        SCOPED_TRACE(editorModeText(mode).toStdString());
+        auto w = editorIn(mode);
+        EXPECT_EQ(QStringLiteral("12.346"), edit(*w, QStringLiteral("营业面积"))->text());
+        prompter.expectMessage(QStringLiteral("保存成功"));
+        save(*w);
+        EXPECT_EQ(QStringLiteral("12.346"), storedText(QStringLiteral("营业面积"), number));
+    }
 }
 
 TEST_F(SaveTest, ModifyOfANumberNoLicenceHasIsRefused)

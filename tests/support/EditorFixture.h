@@ -33,7 +33,8 @@ protected:
     std::unique_ptr<LicenceEditorWindow> editorIn(EditorMode mode, int row = 1)
     {
         context->state.editorMode = mode;
-        return std::make_unique<LicenceEditorWindow>(*context, licenceAtRow(*grid, row), controller->refresher());
+        return std::make_unique<LicenceEditorWindow>(*context, licenceAtRow(context->database, *grid, row),
+                                                     controller->refresher());
     }
 
     static QLineEdit *edit(QWidget &w, const QString &name)
