@@ -257,7 +257,7 @@ void BasicInfoWindow::saveTerms()
     if (fixed)
         m_context.state.fixedStartNumber = m_startNumber->text();
     // With the flag as it was before this save; loadSettings below takes the new one.
-    proposeLicenceNumber(m_context);
+    proposeLicenceNumber(m_context, this);
     const bool note = m_noteFlag->isChecked();
     writeFlag(reminderNoteFlag, note);
     writeSetting(m_context, otherSection, reminderNote, note ? m_note->text() : QString(), this);

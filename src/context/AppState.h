@@ -44,6 +44,8 @@ struct AppState : GeneralSettings
 
     // A settings file that cannot be read whole or written is told once per run, not at every write.
     bool settingsTroubleTold = false;
+    // The stored serial last told as not a number; a licence number then takes the counted serial.
+    QString unreadableSerialTold;
 
     // Licence terms (期限)
     int validityYears = 0;

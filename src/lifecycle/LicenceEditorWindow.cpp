@@ -233,7 +233,7 @@ void LicenceEditorWindow::arrangeForMode(EditorMode mode)
         m_lookUp->show();
         m_continue->setEnabled(false);
         m_authority->setText(m_context.state.issuingAuthority);
-        proposeLicenceNumber(m_context);
+        proposeLicenceNumber(m_context, this);
         m_number->setText(m_context.state.licenceNumberParts.joined());
         m_issueKind->setCurrentIndex(0);
         m_issueKind->setEnabled(false);
@@ -394,7 +394,7 @@ void LicenceEditorWindow::save()
 void LicenceEditorWindow::continueEntry()
 {
     loadSettings(m_context, this);
-    proposeLicenceNumber(m_context);
+    proposeLicenceNumber(m_context, this);
     m_number->setText(m_context.state.licenceNumberParts.joined());
     for (QLineEdit *edit : {m_telephone, m_address, m_legalPerson, m_unitName})
         edit->setReadOnly(false);

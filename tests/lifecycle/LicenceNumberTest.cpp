@@ -13,6 +13,8 @@ struct SerialCase
     const char *fixedStart;
     qint64 rows;
     const char *expectedNumber;
+    bool counts = false;         // the serial comes from counting the register
+    const char *unreadable = ""; // a stored serial reported as not a number
 };
 
 class ProposedNumberTest : public ::testing::TestWithParam<SerialCase>
@@ -28,29 +30,37 @@ TEST_P(ProposedNumberTest, JoinsThePiecesWithThePaddedSerial)
     state.fixedNumberFlag = QString::fromUtf8(c.fixedFlag);
     state.fixedStartNumber = QString::fromUtf8(c.fixedStart);
     bool counted = false;
-    const LicenceNumberParts parts = licenceNumberParts(state, QStringLiteral("2015"), [&] {
-        counted = true;
-        return c.rows;
-    });
+    QString unreadable;
+    const LicenceNumberParts parts = licenceNumberParts(
+            state, QStringLiteral("2015"),
+            [&] {
+                counted = true;
+                return c.rows;
+            },
+            {}, &unreadable);
     EXPECT_EQ(QString::fromUtf8(c.expectedNumber), parts.joined());
-    EXPECT_EQ(state.fixedNumberFlag != settingsKeys::yes, counted);
+    EXPECT_EQ(c.counts, counted);
+    EXPECT_EQ(QString::fromUtf8(c.unreadable), unreadable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
         Cases, ProposedNumberTest,
         ::testing::Values(
-                SerialCase{"EmptyRegister", "", "", 0, "某餐证字（2015）123456000001号"},
-                SerialCase{"OneRow", "", "", 1, "某餐证字（2015）123456000002号"},
-                SerialCase{"FiftySixRows", "", "77", 56, "某餐证字（2015）123456000057号"},
-                SerialCase{"FlagOtherThanYes", "否", "124", 9, "某餐证字（2015）123456000010号"},
-                SerialCase{"NineHundredNinetyNineThousandRows", "", "", 999999, "某餐证字（2015）1234561000000号"},
+                SerialCase{"EmptyRegister", "", "", 0, "某餐证字（2015）123456000001号", true},
+                SerialCase{"OneRow", "", "", 1, "某餐证字（2015）123456000002号", true},
+                SerialCase{"FiftySixRows", "", "77", 56, "某餐证字（2015）123456000057号", true},
+                SerialCase{"FlagOtherThanYes", "否", "124", 9, "某餐证字（2015）123456000010号", true},
+                SerialCase{"NineHundredNinetyNineThousandRows", "", "", 999999, "某餐证字（2015）1234561000000号",
+                           true},
                 SerialCase{"StoredSerial", "是", "124", 56, "某餐证字（2015）123456000124号"},
                 SerialCase{"StoredSerialOfSixDigits", "是", "654321", 0, "某餐证字（2015）123456654321号"},
                 SerialCase{"StoredSerialCutToSixDigits", "是", "1234567", 0, "某餐证字（2015）123456234567号"},
-                SerialCase{"StoredSerialEmpty", "是", "", 0, "某餐证字（2015）123456号"},
-                // A stored serial that is not a number counts as missing, never as letters in the number.
-                SerialCase{"StoredSerialLetters", "是", "abc", 0, "某餐证字（2015）123456号"},
-                SerialCase{"StoredSerialDigitsAndLetters", "是", "12a", 0, "某餐证字（2015）123456号"}),
+                // A stored serial that is missing or not a number is counted, never left out of the number nor
+                // taken as letters in it.
+                SerialCase{"StoredSerialEmpty", "是", "", 9, "某餐证字（2015）123456000010号", true},
+                SerialCase{"StoredSerialLetters", "是", "abc", 9, "某餐证字（2015）123456000010号", true, "abc"},
+                SerialCase{"StoredSerialDigitsAndLetters", "是", "12a", 0, "某餐证字（2015）123456000001号", true,
+                           "12a"}),
         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(NextStoredSerial, TakesTheLastSixDigitsPlusOne)

@@ -71,6 +71,26 @@ TEST_F(SaveTest, NewLicenceWithoutAreaAdvancesTheProposedSerial)
     EXPECT_EQ(EditorMode::New, context->state.editorMode);
 }
 
+// A stored serial that is not a number is said once; the number takes the counted serial and is saved whole.
+TEST_F(SaveTest, UnreadableStoredSerialIsToldOnceAndCounted)
+{
+    showOneLicence();
+    useStoredSerial(QStringLiteral("12a"));
+    const QString told = QStringLiteral("保存的流水号“12a”无法识别，已按规则取下一个号码。");
+    prompter.expectMessage(told, Prompter::Answer::Ok, Prompter::tipTitle());
+    auto first = editorIn(EditorMode::New);
+    EXPECT_EQ(QStringLiteral("某餐证字（2026）123456000002号"), edit(*first, QStringLiteral("许可证号"))->text());
+
+    auto w = editorIn(EditorMode::New);
+    const QString proposed = edit(*w, QStringLiteral("许可证号"))->text();
+    EXPECT_EQ(QStringLiteral("某餐证字（2026）123456000002号"), proposed);
+    fillNewLicence(*w);
+    prompter.expectMessage(QStringLiteral("保存成功"));
+    save(*w);
+    EXPECT_EQ(QStringLiteral("西街面馆"), storedText(QStringLiteral("单位名称"), proposed));
+    EXPECT_EQ(QStringLiteral("3"), storedSerial());
+}
+
 TEST_F(SaveTest, AreaThatIsNotANumberIsRefusedAndNothingIsWritten)
 {
     auto w = editorIn(EditorMode::New);
