@@ -183,7 +183,7 @@ void combinedQueryProgram(benchmark::State &state)
     grid.setColumns(combinedQueryHeaders(), combinedQueryWidths());
     QString first;
     for (auto _ : state) {
-        auto rows = std::make_unique<QueryRows>(database, combinedQuery({}), combinedQueryColumns());
+        auto rows = std::make_unique<QueryRows>(database, *combinedQuery({}), combinedQueryColumns());
         if (!rows->open()) {
             state.SkipWithError("the query did not open");
             return;

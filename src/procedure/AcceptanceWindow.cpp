@@ -367,7 +367,12 @@ void AcceptanceWindow::queryApplicants()
     const QString text = m_applicant->text();
     if (QString(text).remove(QLatin1Char(' ')).isEmpty())
         return;
-    QList<ApplicantEntry> entries = ::queryApplicants(m_context.database, text);
+    QString refusal;
+    QList<ApplicantEntry> entries = ::queryApplicants(m_context.database, text, &refusal);
+    if (!refusal.isEmpty()) {
+        m_context.prompter.inform(refusal, Prompter::tipTitle(), this, Prompter::Icon::Warning);
+        return;
+    }
     if (entries.isEmpty()) {
         m_context.prompter.inform(QStringLiteral("对不起，没有你所要查询的结果！"), Prompter::tipTitle(), this);
         return;

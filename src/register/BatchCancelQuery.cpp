@@ -21,17 +21,19 @@ bool isBlank(const QString &text)
 
 } // namespace
 
-std::optional<RowQuery> batchCancelQuery(const BatchCancelCriteria &c)
+std::optional<RowQuery> batchCancelQuery(const BatchCancelCriteria &c, QString *refusal)
 {
     QStringList conditions;
     QVariantList values;
-    if (!isBlank(c.unitName)) {
-        conditions << likeCondition(QStringLiteral("单位名称"));
-        values << likePattern(c.unitName);
-    }
-    if (!isBlank(c.licenceNumber)) {
-        conditions << likeCondition(QStringLiteral("许可证号"));
-        values << likePattern(c.licenceNumber);
+    for (const auto &[column, text] :
+         {std::pair{QStringLiteral("单位名称"), c.unitName}, std::pair{QStringLiteral("许可证号"), c.licenceNumber}}) {
+        if (isBlank(text))
+            continue;
+        const QString pattern = likePattern(text);
+        if (!likePatternFits(pattern, refusal))
+            return std::nullopt;
+        conditions << likeCondition(column);
+        values << pattern;
     }
 
     if (c.dateColumn != BatchCancelCriteria::DateColumn::None) {

@@ -25,8 +25,9 @@ struct BatchCancelCriteria
 // otherwise in the order of the table. Cancelled licences are never listed.
 //
 // nullopt when a date column is chosen with a comparison that is none of the four: the window then lists again
-// what its last query found.
-std::optional<RowQuery> batchCancelQuery(const BatchCancelCriteria &criteria);
+// what its last query found. Also nullopt, with the message for the user in refusal, when a box holds more than
+// the engine can search for.
+std::optional<RowQuery> batchCancelQuery(const BatchCancelCriteria &criteria, QString *refusal = nullptr);
 
 // "超期数据显示": the licences in force whose validity ends on or before today, in licence-number order.
 RowQuery overdueQuery(const QDate &today);

@@ -63,6 +63,8 @@ BatchCancelWindow::BatchCancelWindow(AppContext &context, RegisterRefresh refres
     m_unitName->setObjectName(QStringLiteral("编辑框1"));
     m_licenceNumber = new QLineEdit(conditions);
     m_licenceNumber->setObjectName(QStringLiteral("编辑框2"));
+    for (QLineEdit *box : {m_unitName, m_licenceNumber})
+        box->setMaxLength(kSearchBoxLength);
     m_startDate = new QRadioButton(QStringLiteral("起始时间"), conditions);
     m_startDate->setObjectName(QStringLiteral("单选框1"));
     m_endDate = new QRadioButton(QStringLiteral("终止时间"), conditions);
@@ -140,8 +142,13 @@ BatchCancelCriteria BatchCancelWindow::criteria() const
 
 void BatchCancelWindow::startQuery()
 {
-    if (std::optional<RowQuery> built = batchCancelQuery(criteria()))
+    QString refusal;
+    if (std::optional<RowQuery> built = batchCancelQuery(criteria(), &refusal))
         m_keptQuery = std::move(built);
+    if (!refusal.isEmpty()) {
+        m_context.prompter.inform(refusal, Prompter::defaultTitle(), this, Prompter::Icon::Warning);
+        return;
+    }
     if (!m_keptQuery) {
         m_grid->clear();
         m_count->setText(countText(0));

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "platform/NamedControl.h"
+#include "store/Texts.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ QueryPanel::QueryPanel(QDate today, QWidget *parent)
         radio = new QRadioButton(label, queryGroup);
         radio->setObjectName(label);
         box = namedEdit(name, queryGroup);
+        box->setMaxLength(kSearchBoxLength);
         grid->addWidget(radio, row, 0);
         grid->addWidget(box, row, 1, 1, 2);
         ++row;

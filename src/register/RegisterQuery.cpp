@@ -106,8 +106,12 @@ std::optional<RowQuery> registerQuery(RegisterView view, const QueryCriteria &c,
         }
         return licences(QStringLiteral("营业面积 %1 ?").arg(sign), {area});
     }
-    default:
-        return licences(likeCondition(likeColumn(c.field)), {likePattern(c.text)});
+    default: {
+        const QString pattern = likePattern(c.text);
+        if (!likePatternFits(pattern, refusal))
+            return std::nullopt;
+        return licences(likeCondition(likeColumn(c.field)), {pattern});
+    }
     }
 }
 

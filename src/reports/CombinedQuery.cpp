@@ -31,7 +31,7 @@ const CriterionInfo &info(Criterion criterion)
 
 } // namespace
 
-RowQuery combinedQuery(const CombinedCriteria &criteria)
+std::optional<RowQuery> combinedQuery(const CombinedCriteria &criteria, QString *refusal)
 {
     RowQuery query;
     query.table = QStringLiteral("发证数据");
@@ -43,8 +43,11 @@ RowQuery combinedQuery(const CombinedCriteria &criteria)
             continue;
         const QString column = QString::fromUtf8(info(criterion).column);
         if (criterion == Criterion::Remark) {
+            const QString pattern = likeContains(*value);
+            if (!likePatternFits(pattern, refusal))
+                return std::nullopt;
             condition += QStringLiteral(" and ") + likeCondition(column);
-            query.values << likeContains(*value);
+            query.values << pattern;
         } else {
             condition += QStringLiteral(" and %1=?").arg(column);
             query.values << *value;

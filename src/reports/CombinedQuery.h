@@ -35,8 +35,9 @@ struct CombinedCriteria
 // The rows of the result by licence number, the register's own order: a value criterion matches its column exactly (the
 // remark is contained in 范围备注, the typed text taken literally), the issue period takes the issue dates from the
 // first day 00:00:00 to the last day 23:59:59, the validity period the licences valid from the first day on and ending
-// by the last day 23:59:59; cancelled licences are left out. Every value is bound.
-RowQuery combinedQuery(const CombinedCriteria &criteria);
+// by the last day 23:59:59; cancelled licences are left out. Every value is bound. None, with the message for the
+// user in refusal, when the remark is more than the engine can search for.
+std::optional<RowQuery> combinedQuery(const CombinedCriteria &criteria, QString *refusal = nullptr);
 
 // The fifteen columns of 高级表格综合查询 and what each shows.
 QStringList combinedQueryHeaders();

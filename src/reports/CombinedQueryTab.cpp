@@ -160,8 +160,13 @@ void CombinedQueryTab::runQuery()
 {
     const CombinedCriteria c = criteria();
     m_grid->clear();
-    auto rows = std::make_unique<QueryRows>(m_context.database, combinedQuery(c), combinedQueryColumns());
     QString error;
+    const std::optional<RowQuery> query = combinedQuery(c, &error);
+    if (!query) {
+        m_context.prompter.inform(error, Prompter::defaultTitle(), this, Prompter::Icon::Warning);
+        return;
+    }
+    auto rows = std::make_unique<QueryRows>(m_context.database, *query, combinedQueryColumns());
     if (!rows->open(&error)) {
         m_context.prompter.inform(error, Prompter::defaultTitle(), this, Prompter::Icon::None);
         return;

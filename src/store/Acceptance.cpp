@@ -99,13 +99,16 @@ StoreResult saveAcceptance(LicenceDatabase &database, const AcceptanceRecord &re
     return transaction.commit();
 }
 
-QList<ApplicantEntry> queryApplicants(LicenceDatabase &database, const QString &text)
+QList<ApplicantEntry> queryApplicants(LicenceDatabase &database, const QString &text, QString *refusal)
 {
     QList<ApplicantEntry> entries;
+    const QString pattern = likeContains(text);
+    if (!likePatternFits(pattern, refusal))
+        return entries;
     Recordset rs(database);
     rs.openQuery(QStringLiteral("select 受理编号,申请日期,申请人 from 受理信息 where %1 order by rowid")
                          .arg(likeCondition(QStringLiteral("申请人"))),
-                 {likeContains(text)});
+                 {pattern});
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
         entries << ApplicantEntry{rs.readText(QStringLiteral("受理编号")),
                                   rs.readDateTime(QStringLiteral("申请日期")).date(),

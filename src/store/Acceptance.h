@@ -65,8 +65,9 @@ struct ApplicantEntry
 };
 
 // The records whose 申请人 contains the text, in the order they were registered. "%" and "_" in the text are
-// searched for as they are.
-QList<ApplicantEntry> queryApplicants(LicenceDatabase &database, const QString &text);
+// searched for as they are. A text longer than the engine can search for finds nothing and leaves the message
+// for the user in refusal.
+QList<ApplicantEntry> queryApplicants(LicenceDatabase &database, const QString &text, QString *refusal = nullptr);
 
 // What the licence editor and the certificate print need of the acceptance records.
 

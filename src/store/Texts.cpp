@@ -118,6 +118,18 @@ QString likeCondition(const QString &column)
     return column + QStringLiteral(" like ? escape '\\'");
 }
 
+bool likePatternFits(const QString &pattern, QString *refusal)
+{
+    // SQLite's SQLITE_MAX_LIKE_PATTERN_LENGTH as built by Debian.
+    constexpr qsizetype kMaxPatternBytes = 50000;
+    // A character takes at most three bytes, so only a long pattern needs counting.
+    if (pattern.size() * 3 <= kMaxPatternBytes || pattern.toUtf8().size() <= kMaxPatternBytes)
+        return true;
+    if (refusal)
+        *refusal = QStringLiteral("查询内容太长");
+    return false;
+}
+
 double roundHalfAway(double value, int decimals)
 {
     static constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};

@@ -35,3 +35,8 @@ double roundHalfAway(double value, int decimals);
 QString likeContains(const QString &text);
 // "column like ? escape '\\'": the condition that matches likeContains and the patterns made from it.
 QString likeCondition(const QString &column);
+// Whether the engine takes the pattern: it refuses one of more than 50,000 bytes of UTF-8 with a message the
+// clerk cannot read, so a query builder refuses a longer one itself; refusal then receives "查询内容太长".
+bool likePatternFits(const QString &pattern, QString *refusal = nullptr);
+// The longest text a search box takes: far below what the engine takes, far above any name or number.
+constexpr int kSearchBoxLength = 200;

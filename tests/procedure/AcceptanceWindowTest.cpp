@@ -355,6 +355,16 @@ TEST_F(AcceptanceWindowTest, TheApplicantListLoadsTheChosenRecord)
     click(w, QStringLiteral("查询申请人"));
 }
 
+// A name longer than the engine can search for is told in the office's words, not the engine's.
+TEST_F(AcceptanceWindowTest, AnApplicantTooLongToSearchForIsToldInChinese)
+{
+    AcceptanceWindow w(*context);
+    w.show();
+    setText(w, QStringLiteral("编辑框申请人"), QString(32767, u'红'));
+    prompter.expectMessage(QStringLiteral("查询内容太长"), Prompter::Answer::Ok, Prompter::tipTitle());
+    click(w, QStringLiteral("查询申请人"));
+}
+
 // Both documents come from what the window shows, unsaved, and LibreOffice reads every value in them. Nothing is
 // written to the database, the settings or the log.
 TEST_F(AcceptanceWindowTest, TheTwoDocumentsOpenInLibreOfficeWithTheWindowsValues)

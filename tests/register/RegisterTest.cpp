@@ -6,9 +6,11 @@
 #include <QWidget>
 
 #include "platform/Grid.h"
+#include "register/BatchCancelQuery.h"
 #include "register/Paging.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
+#include "store/Texts.h"
 #include "support/RegisterFixture.h"
 
 namespace {
@@ -404,6 +406,30 @@ TEST_F(RegisterTest, AreaComparisonAndItsRefusals)
     prompter.expectMessage(QStringLiteral("请先选择营业面积的比较方式（>、<或=）。"));
     controller->runQuery();
     EXPECT_EQ(logged, logTexts().size());
+}
+
+// A search text longer than the engine takes is refused in the office's words, and the boxes do not take one.
+TEST_F(RegisterTest, ASearchTextTooLongForTheEngineIsRefusedInChinese)
+{
+    const QString tooLong(32767, u'东');
+    for (QLineEdit *box : {panel->licenceNumberEdit, panel->unitNameEdit, panel->addressEdit, panel->legalPersonEdit,
+                           panel->categoryEdit, panel->issueKindEdit, panel->scopeNoteEdit}) {
+        box->setText(tooLong);
+        EXPECT_EQ(kSearchBoxLength, box->text().size()) << box->objectName().toStdString();
+    }
+
+    QString refusal;
+    QueryCriteria criteria;
+    criteria.field = QueryCriteria::Field::UnitName;
+    criteria.text = tooLong;
+    EXPECT_FALSE(registerQuery(RegisterView::Query, criteria, clock.today(), &refusal));
+    EXPECT_EQ(QStringLiteral("查询内容太长"), refusal);
+    for (const BatchCancelCriteria &batch :
+         {BatchCancelCriteria{.unitName = tooLong}, BatchCancelCriteria{.licenceNumber = tooLong}}) {
+        refusal.clear();
+        EXPECT_FALSE(batchCancelQuery(batch, &refusal));
+        EXPECT_EQ(QStringLiteral("查询内容太长"), refusal);
+    }
 }
 
 TEST_F(RegisterTest, NoCriterionAsksWhatToSearch)

@@ -67,7 +67,7 @@ protected:
     // The licence numbers' last three digits the query finds, in the register's own order.
     QStringList found(const CombinedCriteria &criteria)
     {
-        QueryRows rows(context->database, combinedQuery(criteria), combinedQueryColumns());
+        QueryRows rows(context->database, *combinedQuery(criteria), combinedQueryColumns());
         QString error;
         EXPECT_TRUE(rows.open(&error)) << error.toStdString();
         QStringList numbers;
@@ -220,6 +220,17 @@ TEST_F(CombinedQueryTabTest, QueryListsTheFifteenColumnsAndLogsAfterIt)
     query();
     EXPECT_EQ(1, grid->rows());
     EXPECT_EQ(1, logTexts().size());
+}
+
+// A remark longer than the engine can search for is told in the office's words, not the engine's.
+TEST_F(CombinedQueryTabTest, ARemarkTooLongForTheEngineIsToldInChinese)
+{
+    tab->checkBox(Criterion::Remark)->click();
+    tab->editBox(Criterion::Remark)->setText(QString(32767, u'东'));
+    prompter.expectMessage(QStringLiteral("查询内容太长"));
+    query();
+    EXPECT_EQ(1, tab->grid()->rows());
+    EXPECT_TRUE(logTexts().isEmpty());
 }
 
 } // namespace

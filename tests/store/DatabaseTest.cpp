@@ -146,6 +146,22 @@ TEST_F(DatabaseTest, TextsKeepEveryCharacterAroundAHalfSurrogatePair)
     }
 }
 
+// likePatternFits draws the line where the engine does, counting UTF-8 bytes, not characters.
+TEST_F(DatabaseTest, ALikePatternFitsExactlyWhenTheEngineTakesIt)
+{
+    const std::tuple<const char *, QString, bool> cases[] = {
+            {"LatinAtTheLimit", QString(50000, u'a'), true},
+            {"LatinOneOver", QString(50001, u'a'), false},
+            {"ChineseAtTheLimit", QString(16666, u'东') + QStringLiteral("%%"), true},
+            {"ChineseOneByteOver", QString(16666, u'东') + QStringLiteral("%%%"), false},
+    };
+    for (const auto &[name, pattern, fits] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fits, likePatternFits(pattern));
+        EXPECT_EQ(fits ? 1 : 0, context->database.executeStatement(QStringLiteral("select 'x' like ?"), {pattern}));
+    }
+}
+
 TEST_F(DatabaseTest, ArchivesTakePositionalCopiesOfALicence)
 {
     LicenceRecord l = testLicence(QStringLiteral("甲店"), QStringLiteral("某餐证字（2025）123456000001号"));
