@@ -277,7 +277,14 @@ void RegisterController::showArchive(RegisterView view)
 
 RegisterRefresh RegisterController::refresher()
 {
-    return {[this] { refreshRegister(); },
+    return {[this] {
+                // A cancellation switches to the query view. With no criterion ticked there is nothing to ask the
+                // clerk about: the register is shown as it is.
+                if (m_context.state.registerView == RegisterView::Query
+                    && criteria().field == QueryCriteria::Field::None)
+                    m_context.state.registerView = RegisterView::Normal;
+                refreshRegister();
+            },
             [this] {
                 clearGrid();
             }};

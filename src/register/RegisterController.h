@@ -48,7 +48,8 @@ public:
     // One of the three archive views.
     void showArchive(RegisterView view);
 
-    // The refresh that windows changing licences are handed.
+    // The refresh that windows changing licences are handed. The query view without a criterion ticked, where a
+    // cancellation leaves the register, falls back to the normal register.
     RegisterRefresh refresher();
 
 signals:

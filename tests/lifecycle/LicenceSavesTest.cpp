@@ -1,9 +1,12 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QItemSelectionModel>
 
 #include <gtest/gtest.h>
 
 #include "support/EditorFixture.h"
+#include "platform/LazyGrid.h"
+#include "register/BatchCancelWindow.h"
 #include "store/Settings.h"
 
 namespace {
@@ -326,6 +329,40 @@ INSTANTIATE_TEST_SUITE_P(Modes, RefusedLogTest,
                                            RefusedLogCase{"Change", EditorMode::Change, "保存成功"},
                                            RefusedLogCase{"Cancellation", EditorMode::Cancel, "该用户数据注销成功"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// After a cancellation the register switches to the query view; with no criterion ticked it shows the licences in
+// force instead of asking what to search for over an empty grid.
+TEST_F(SaveTest, CancellationWithNoCriterionTickedShowsTheRegister)
+{
+    insertLicences(4);
+    enum class Cancel { Single, Batch };
+    for (const Cancel cancel : {Cancel::Single, Cancel::Batch}) {
+        SCOPED_TRACE(cancel == Cancel::Single ? "single" : "batch");
+        context->state.registerView = RegisterView::Normal;
+        controller->refreshRegister();
+        const QString first = grid->cell(1, 1);
+        const QStringList left = {grid->cell(2, 1), grid->cell(3, 1)};
+        if (cancel == Cancel::Single) {
+            grid->selectRow(0);
+            auto w = editorIn(EditorMode::Cancel);
+            prompter.expectQuestion(QStringLiteral("该单位即将被注销，请确认！"), true, QStringLiteral("重要提示"));
+            prompter.expectMessage(QStringLiteral("该用户数据注销成功"));
+            save(*w);
+        } else {
+            BatchCancelWindow batch(*context, controller->refresher());
+            batch.findChild<QPushButton *>(QStringLiteral("开始查询"))->click();
+            LazyGrid *list = batch.grid();
+            list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            ASSERT_EQ(first, list->cell(1, 1));
+            prompter.expectQuestion(QStringLiteral("即将注销选中的1户单位的餐饮服务许可证，请确认！"), true);
+            prompter.expectMessage(QStringLiteral("批量注销---删除数据成功----"));
+            batch.findChild<QPushButton *>(QStringLiteral("注销"))->click();
+        }
+        EXPECT_EQ(RegisterView::Normal, context->state.registerView);
+        EXPECT_EQ(left, (QStringList{grid->cell(1, 1), grid->cell(2, 1)}));
+    }
+}
 
 // A failed save says why: the engine's reason, or that the data cannot be written and where.
 TEST_F(SaveTest, AFailedNewLicenceSaysWhy)
