@@ -12,6 +12,7 @@
 #include "store/DatabaseFiles.h"
 #include "store/Operators.h"
 #include "store/Schema.h"
+#include "store/WorkFiles.h"
 
 namespace {
 
@@ -49,6 +50,14 @@ bool lockDataFolder(const AppPaths &paths, std::unique_ptr<QLockFile> &lock)
     // A folder that cannot hold a lock file (a read-only home) does not stop the start; its database tells.
     lock.reset();
     return !heldByAnother;
+}
+
+void tidyDataFolder(const AppPaths &paths, const QLockFile *lock)
+{
+    if (!lock || !lock->isLocked())
+        return;
+    recoverRenames(paths.dataDir);
+    removeStaleWorkFiles(paths.dataDir, paths.databaseFile(), paths.backupDir());
 }
 
 bool openOfficeDatabase(AppContext &context)

@@ -15,6 +15,11 @@ bool openOfficeDatabase(AppContext &context);
 // running copy holds it; the copy that is just ending (a restart) is waited for briefly.
 bool lockDataFolder(const AppPaths &paths, std::unique_ptr<QLockFile> &lock);
 
+// Finishes or undoes the work a killed run of the program left in the data folder (an import's renames), and
+// removes its work files. Only while lock, this copy's lock on the data folder, is held: no other copy's work in
+// progress is touched.
+void tidyDataFolder(const AppPaths &paths, const QLockFile *lock);
+
 // Reads 基础信息 into the state; the last row wins.
 void loadBasicInfo(AppContext &context);
 

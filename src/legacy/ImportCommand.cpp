@@ -49,6 +49,7 @@ int runImportCommand(const QStringList &arguments, const QString &dataDir, Clock
     if (!lockDataFolder(paths, lock))
         return failed(QStringLiteral("程序正在使用数据文件夹“%1”。请先退出程序，再导入。")
                               .arg(QDir::toNativeSeparators(dataDir)));
+    tidyDataFolder(paths, lock.get());
 
     const QString live = paths.databaseFile();
     switch (inspectDatabaseFile(live)) {
