@@ -226,6 +226,11 @@ void BackupWindow::restore()
         prompter.inform(QStringLiteral("数据库恢复失败\n%1\n%2").arg(refusal(outcome.kind, chosen), kUnchanged),
                         kRestoreTitle, this, Prompter::Icon::Critical);
         return;
+    case RestoreOutcome::Result::Damaged:
+        prompter.inform(QStringLiteral("数据库恢复失败\n“%1”已经损坏，不能用来恢复：\n%2\n%3")
+                                .arg(QDir::toNativeSeparators(chosen), outcome.error, kUnchanged),
+                        kRestoreTitle, this, Prompter::Icon::Critical);
+        return;
     case RestoreOutcome::Result::NoSpace:
         prompter.inform(QStringLiteral("磁盘空间不足，没有恢复。\n") + outcome.error, kRestoreTitle, this,
                         Prompter::Icon::Warning);

@@ -74,23 +74,30 @@ RestoreOutcome restoreDatabase(AppContext &context, const QString &chosen, const
         outcome.error = spaceShortage(QFileInfo(live).absolutePath(), space);
         return outcome;
     }
-    const FileResult safety = backUpOfficeDatabase(context, progress);
-    if (!safety) {
-        outcome.error = QStringLiteral("恢复前没能备份现有的数据库：") + safety.error;
-        return outcome;
-    }
-    outcome.safetyCopy = safety.path;
     const FileResult copy = copyBeside(chosen, live, progress);
     if (!copy) {
         outcome.error = copy.error;
         return outcome;
     }
-    // What goes in is what was checked: the copy, not the chosen file, which may have changed meanwhile.
-    if (fileSize(copy.path) != fileSize(chosen) || inspectDatabaseFile(copy.path) != DatabaseFileKind::Ours) {
+    const auto refuse = [&](RestoreOutcome::Result result, const QString &why) {
         QFile::remove(copy.path);
-        outcome.error = QStringLiteral("复制的文件没有通过检查");
+        outcome.result = result;
+        outcome.error = why;
         return outcome;
-    }
+    };
+    // What goes in is what was checked: the copy, not the chosen file, which may have changed meanwhile. Its header
+    // and schema are not enough: a damaged page deep inside shows only to the full check.
+    if (fileSize(copy.path) != fileSize(chosen) || inspectDatabaseFile(copy.path) != DatabaseFileKind::Ours)
+        return refuse(RestoreOutcome::Result::Failed, QStringLiteral("复制的文件没有通过检查"));
+    const IntegrityResult integrity = checkDatabaseIntegrity(copy.path, progress);
+    if (!integrity.checked)
+        return refuse(RestoreOutcome::Result::Failed, QStringLiteral("无法检查所选的文件：") + integrity.error);
+    if (!integrity.sound())
+        return refuse(RestoreOutcome::Result::Damaged, integrity.problems.mid(0, 5).join(QLatin1Char('\n')));
+    const FileResult safety = backUpOfficeDatabase(context, progress);
+    if (!safety)
+        return refuse(RestoreOutcome::Result::Failed, QStringLiteral("恢复前没能备份现有的数据库：") + safety.error);
+    outcome.safetyCopy = safety.path;
     const ReplaceResult replaced = replaceDatabaseFile(copy.path, live, &context.database, rename);
     if (!replaced.replaced) {
         QFile::remove(copy.path);

@@ -7,11 +7,22 @@
 #include "AdminTest.h"
 #include "admin/BackupWindow.h"
 #include "store/DatabaseFiles.h"
+#include "store/Schema.h"
 #include "store/Transaction.h"
 
 namespace {
 
 constexpr QFileDevice::Permissions kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr qint64 kPage = 4096;
+
+// Overwrites one whole page of a database file, as a failing disk does.
+void overwritePage(const QString &path, qint64 page)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(page * kPage));
+    ASSERT_EQ(kPage, file.write(QByteArray(kPage, '\x5a')));
+}
 
 class BackupWindowTest : public AdminTest
 {
@@ -138,6 +149,13 @@ TEST_F(BackupWindowTest, RestoreRefusesFilesThatAreNotDatabasesOfTheProgram)
     ASSERT_TRUE(QFile::copy(backupNow(), cut));
     ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() / 2));
 
+    // One of ours whose header and schema are whole, with one page deep inside overwritten.
+    insertLicences(2000, 3);
+    const QString damaged = folder + QStringLiteral("/damaged.mdb");
+    ASSERT_TRUE(QFile::copy(backupNow(), damaged));
+    overwritePage(damaged, QFileInfo(damaged).size() / kPage / 2);
+    ASSERT_EQ(DatabaseFileKind::Ours, inspectDatabaseFile(damaged));
+
     const struct
     {
         const char *name;
@@ -149,6 +167,7 @@ TEST_F(BackupWindowTest, RestoreRefusesFilesThatAreNotDatabasesOfTheProgram)
             {"random bytes", randomFile, QStringLiteral("不是本程序的数据库，或者已经损坏。")},
             {"another program's SQLite file", otherProgram, QStringLiteral("不是本程序的数据库，或者已经损坏。")},
             {"a database of ours cut short", cut, QStringLiteral("不是本程序的数据库，或者已经损坏。")},
+            {"a database of ours with a damaged page", damaged, QStringLiteral("”已经损坏，不能用来恢复：\n")},
             {"a folder", folder, QStringLiteral("是一个文件夹，不是数据库文件。")},
             {"a missing file", folder + QStringLiteral("/none.mdb"), QStringLiteral("不存在。")},
     };
@@ -168,7 +187,7 @@ TEST_F(BackupWindowTest, RestoreRefusesFilesThatAreNotDatabasesOfTheProgram)
         EXPECT_EQ(backups, backupNames());
         EXPECT_EQ(QStringList{QStringLiteral("cy.mdb")}, filesIn(context->paths.dataDir + QStringLiteral("/data")));
     }
-    EXPECT_EQ(2, countRows(QStringLiteral("发证数据")));
+    EXPECT_EQ(2002, countRows(QStringLiteral("发证数据")));
     EXPECT_EQ(0, shell.restarts);
 }
 
