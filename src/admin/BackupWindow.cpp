@@ -43,6 +43,8 @@ QString refusal(DatabaseFileKind kind, const QString &file)
         return QStringLiteral("“%1”是旧版的Access数据库，不能用来恢复。").arg(name);
     case DatabaseFileKind::Foreign:
         return QStringLiteral("“%1”不是本程序的数据库，或者已经损坏。").arg(name);
+    case DatabaseFileKind::Newer:
+        return QStringLiteral("“%1”是较新版本的程序的数据库（%2），不能用来恢复。").arg(name, newerSchemaText(file));
     case DatabaseFileKind::Folder:
         return QStringLiteral("“%1”是一个文件夹，不是数据库文件。").arg(name);
     case DatabaseFileKind::Unreadable:

@@ -71,6 +71,10 @@ bool openOfficeDatabase(AppContext &context)
     case DatabaseFileKind::Foreign:
         refuseFile(context, QStringLiteral("数据文件“%1”不是本程序的数据库，或者已经损坏。"));
         return false;
+    case DatabaseFileKind::Newer:
+        refuseFile(context, QStringLiteral("数据文件“%1”是较新版本的程序建立的（") + newerSchemaText(file)
+                                    + QStringLiteral("），本程序不能使用。请使用新版本的程序。"));
+        return false;
     case DatabaseFileKind::Folder:
         refuseFile(context, QStringLiteral("数据文件的位置“%1”上是一个文件夹，不是数据库文件。"));
         return false;

@@ -156,6 +156,10 @@ TEST_F(BackupWindowTest, RestoreRefusesFilesThatAreNotDatabasesOfTheProgram)
     overwritePage(damaged, QFileInfo(damaged).size() / kPage / 2);
     ASSERT_EQ(DatabaseFileKind::Ours, inspectDatabaseFile(damaged));
 
+    const QString newer = folder + QStringLiteral("/newer.mdb");
+    ASSERT_TRUE(QFile::copy(backupNow(), newer));
+    makeNewerSchema(newer);
+
     const struct
     {
         const char *name;
@@ -168,6 +172,8 @@ TEST_F(BackupWindowTest, RestoreRefusesFilesThatAreNotDatabasesOfTheProgram)
             {"another program's SQLite file", otherProgram, QStringLiteral("不是本程序的数据库，或者已经损坏。")},
             {"a database of ours cut short", cut, QStringLiteral("不是本程序的数据库，或者已经损坏。")},
             {"a database of ours with a damaged page", damaged, QStringLiteral("”已经损坏，不能用来恢复：\n")},
+            {"a backup of a newer program", newer,
+             QStringLiteral("是较新版本的程序的数据库（数据版本2，本程序的数据版本为1），不能用来恢复。")},
             {"a folder", folder, QStringLiteral("是一个文件夹，不是数据库文件。")},
             {"a missing file", folder + QStringLiteral("/none.mdb"), QStringLiteral("不存在。")},
     };

@@ -286,6 +286,12 @@ INSTANTIATE_TEST_SUITE_P(
                              DatabaseFileKind::LegacyAccess, "旧版的Access数据库"},
                 UnusableFile{"ForeignSqlite", makeForeignSqlite, DatabaseFileKind::Foreign, "不是本程序的数据库"},
                 UnusableFile{"Damaged", damageOwnDatabase, DatabaseFileKind::Foreign, "不是本程序的数据库"},
+                UnusableFile{"Newer",
+                             [](const QString &p) {
+                                 ASSERT_TRUE(createDatabase(p, QDate(2026, 1, 1)));
+                                 DataTest::makeNewerSchema(p);
+                             },
+                             DatabaseFileKind::Newer, "较新版本的程序建立的（数据版本2，本程序的数据版本为1）"},
                 UnusableFile{"Empty", [](const QString &p) { writeBytes(p, {}); }, DatabaseFileKind::Foreign,
                              "不是本程序的数据库"},
                 UnusableFile{"Text", [](const QString &p) { writeBytes(p, "这不是数据库\n"); },
