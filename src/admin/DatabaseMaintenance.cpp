@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 
 #include "context/AppContext.h"
+#include "context/Startup.h"
 #include "platform/Clock.h"
 #include "store/SaveFailure.h"
 #include "store/Transaction.h"
+#include "store/WorkFiles.h"
 
 namespace {
 
@@ -161,22 +163,26 @@ InitialisationOutcome clearRegisterData(AppContext &context, const Progress &pro
     outcome.backup = backup.path;
 
     outcome.result = InitialisationOutcome::Result::DeleteFailed;
-    LicenceDatabase &database = context.database;
-    Transaction transaction(database);
-    if (!transaction.begun()) {
-        outcome.error = saveFailureReason(database);
+    // Set before the clearing and taken away once cyfw.ini says the data is initialised: a start after a crash
+    // between the two finds it, and completes the settings when the clearing was committed.
+    const QString mark = initialisationMark(context.paths);
+    if (!writeMarkFile(mark, {}, &outcome.error))
         return outcome;
-    }
-    for (const char *table : {"发证数据", "变更备份", "延续备份", "注销存档", "受理信息", "历史记录"}) {
-        if (!database.write(QStringLiteral("DELETE from ") + QString::fromUtf8(table))) {
-            outcome.error = saveFailureReason(database);
+    LicenceDatabase &database = context.database;
+    {
+        Transaction transaction(database);
+        bool cleared = bool(transaction.begun());
+        for (const QString &table : initialisationTables()) {
+            if (!cleared)
+                break;
+            cleared = bool(database.write(QStringLiteral("DELETE from ") + table));
+        }
+        if (cleared && transaction.commit()) {
+            outcome.result = InitialisationOutcome::Result::Cleared;
             return outcome;
         }
-    }
-    if (!transaction.commit()) {
         outcome.error = saveFailureReason(database);
-        return outcome;
     }
-    outcome.result = InitialisationOutcome::Result::Cleared;
+    QFile::remove(mark);
     return outcome;
 }

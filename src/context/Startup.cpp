@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSqlQuery>
 
 #include "context/AppContext.h"
 #include "platform/Clock.h"
@@ -12,6 +13,7 @@
 #include "store/DatabaseFiles.h"
 #include "store/Operators.h"
 #include "store/Schema.h"
+#include "store/Settings.h"
 #include "store/WorkFiles.h"
 
 namespace {
@@ -34,6 +36,27 @@ void refuseFile(AppContext &context, const QString &what)
                             Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
 }
 
+// A data initialisation that was cut short after its clearing was committed, but before cyfw.ini said so, is
+// completed; one whose clearing never took place leaves the settings as they are.
+void finishDataInitialisation(AppContext &context)
+{
+    const QString mark = initialisationMark(context.paths);
+    if (!QFileInfo::exists(mark))
+        return;
+    QSqlQuery query(context.database.connection());
+    for (const QString &table : initialisationTables()) {
+        if (!query.exec(QStringLiteral("select exists(select 1 from %1)").arg(table)) || !query.next())
+            return;
+        if (query.value(0).toBool()) {
+            QFile::remove(mark);
+            return;
+        }
+    }
+    query.finish();
+    if (writeSetting(context, settingsKeys::usageSection, settingsKeys::initialised, settingsKeys::yes))
+        QFile::remove(mark);
+}
+
 } // namespace
 
 bool lockDataFolder(const AppPaths &paths, std::unique_ptr<QLockFile> &lock)
@@ -50,6 +73,11 @@ bool lockDataFolder(const AppPaths &paths, std::unique_ptr<QLockFile> &lock)
     // A folder that cannot hold a lock file (a read-only home) does not stop the start; its database tells.
     lock.reset();
     return !heldByAnother;
+}
+
+QString initialisationMark(const AppPaths &paths)
+{
+    return QDir(paths.dataDir).filePath(workFiles::initialisationMark);
 }
 
 void tidyDataFolder(const AppPaths &paths, const QLockFile *lock)
@@ -109,6 +137,7 @@ bool openOfficeDatabase(AppContext &context)
     }
     // An index that cannot be added (the office made the file read-only) leaves the register slower, not wrong.
     upgradeDatabase(context.database);
+    finishDataInitialisation(context);
     return true;
 }
 

@@ -194,6 +194,14 @@ bool upgradeDatabase(LicenceDatabase &database, QString *error)
     return true;
 }
 
+const QStringList &initialisationTables()
+{
+    static const QStringList tables
+            = {QStringLiteral("发证数据"), QStringLiteral("变更备份"), QStringLiteral("延续备份"),
+               QStringLiteral("注销存档"), QStringLiteral("受理信息"), QStringLiteral("历史记录")};
+    return tables;
+}
+
 const QStringList &printPositionColumns()
 {
     static const QStringList columns = [] {

@@ -19,6 +19,10 @@ enum class DatabaseFileKind {
     Unreadable,   // a file the program is not allowed to read, or that cannot be read
 };
 
+// The tables a data initialisation empties, in the order it empties them: the licences, their archives, the
+// applications and the log.
+const QStringList &initialisationTables();
+
 // The 28 position columns of 打印设置, in table order.
 const QStringList &printPositionColumns();
 
