@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 
@@ -34,7 +35,36 @@ bool sameFile(const QString &a, const QString &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// When a backup was made, and its place among those of the same second, as its name says.
+std::pair<QDateTime, int> backupTime(const QFileInfo &file)
+{
+    static const QRegularExpression dateText(
+            QStringLiteral("^(\\d+)年(\\d+)月(\\d+)日(?:(\\d+)时)?(?:(\\d+)分)?(?:(\\d+)秒)?(?:（(\\d+)）)?\\.mdb$"));
+    const QRegularExpressionMatch match = dateText.match(file.fileName());
+    const auto part = [&](int group) {
+        return match.captured(group).toInt();
+    };
+    if (match.hasMatch()) {
+        const QDateTime time(QDate(part(1), part(2), part(3)), QTime(part(4), part(5), part(6)));
+        if (time.isValid())
+            return {time, match.hasCaptured(7) ? part(7) : 1};
+    }
+    return {file.lastModified(), 0};
+}
+
 } // namespace
+
+QStringList backupsByTime(const QString &backupDir)
+{
+    QList<std::pair<std::pair<QDateTime, int>, QString>> backups;
+    for (const QFileInfo &file : QDir(backupDir).entryInfoList({QStringLiteral("*.mdb")}, QDir::Files))
+        backups.append({backupTime(file), file.fileName()});
+    std::sort(backups.begin(), backups.end(), [](const auto &a, const auto &b) { return a > b; });
+    QStringList names;
+    for (const auto &backup : std::as_const(backups))
+        names << backup.second;
+    return names;
+}
 
 SpaceCheck spaceFor(const QString &folder, qint64 fileSize)
 {

@@ -21,6 +21,10 @@ SpaceCheck spaceFor(const QString &folder, qint64 fileSize);
 // "…所在的磁盘只剩 X，至少需要 Y（数据库文件大小的两倍）。"
 QString spaceShortage(const QString &folder, const SpaceCheck &space);
 
+// The backups (*.mdb) in backupDir, newest first by the time their names give (<DateText>.mdb, or <DateText>（n）.mdb
+// for a later one of the same second); a file named otherwise goes by the time it was last written.
+QStringList backupsByTime(const QString &backupDir);
+
 // A new backup of the office's database in backup/, named by the clock.
 FileResult backUpOfficeDatabase(AppContext &context, const Progress &progress = {});
 

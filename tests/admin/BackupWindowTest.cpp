@@ -1,5 +1,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -195,6 +196,38 @@ TEST_F(BackupWindowTest, RestoreRefusesFilesThatAreNotDatabasesOfTheProgram)
     }
     EXPECT_EQ(2002, countRows(QStringLiteral("发证数据")));
     EXPECT_EQ(0, shell.restarts);
+}
+
+// By their names "8时51分31秒" would come before "8时51分3秒", and "10时" before "8时": the list goes by the time
+// each backup was made, newest first; a copy named otherwise goes by the time it was written.
+TEST_F(BackupWindowTest, TheRestoreTabListsTheBackupsByTheirTimeAndNamesTheChosenOne)
+{
+    const QStringList newestFirst = {QStringLiteral("2026年3月5日10时.mdb"),
+                                     QStringLiteral("从U盘拷来.mdb"),
+                                     QStringLiteral("2026年3月5日8时51分31秒.mdb"),
+                                     QStringLiteral("2026年3月5日8时51分3秒（2）.mdb"),
+                                     QStringLiteral("2026年3月5日8时51分3秒.mdb"),
+                                     QStringLiteral("2026年3月5日8时51分.mdb"),
+                                     QStringLiteral("2026年3月5日.mdb"),
+                                     QStringLiteral("2025年12月31日23时59分59秒.mdb")};
+    for (const QString &name : newestFirst + QStringList{QStringLiteral("2026年3月5日9时30分.ini")}) {
+        QFile file(backupDir() + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.setFileTime(name.startsWith(QStringLiteral("从")) ? QDateTime(QDate(2026, 3, 5), QTime(9, 0))
+                                                               : QDateTime(QDate(2026, 3, 6), QTime(12, 0)),
+                         QFileDevice::FileModificationTime);
+    }
+    BackupWindow window(*context);
+    auto *list = window.findChild<QListWidget *>(QStringLiteral("备份列表"));
+    ASSERT_NE(nullptr, list);
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    EXPECT_EQ(newestFirst, shown);
+
+    list->setCurrentRow(4);
+    EXPECT_EQ(QDir::toNativeSeparators(backupDir() + QStringLiteral("/2026年3月5日8时51分3秒.mdb")),
+              window.findChild<QLineEdit *>(QStringLiteral("编辑框2"))->text());
 }
 
 TEST_F(BackupWindowTest, RestoreWithoutAFileOrOfTheLiveFileItselfChangesNothing)
