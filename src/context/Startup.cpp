@@ -120,14 +120,23 @@ bool openOfficeDatabase(AppContext &context)
         }
         break;
     }
-    case DatabaseFileKind::Ours:
+    case DatabaseFileKind::Ours: {
         for (const QString &folder : {paths.dataDir, paths.dataDir + QStringLiteral("/data"), paths.backupDir()})
             makePrivateFolder(folder);
-        for (const QString &own : {file, paths.settingsFile()}) {
-            if (QFileInfo::exists(own))
-                keepToOwner(own);
+        QStringList own = {file, paths.settingsFile()};
+        // The backups are copies of the register, and the import reports list its rows.
+        const QDir backups(paths.backupDir());
+        for (const QString &name : backups.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+            own << backups.filePath(name);
+        const QDir data(paths.dataDir);
+        for (const QString &name : data.entryList({QStringLiteral("导入报告-*.txt")}, QDir::Files | QDir::NoSymLinks))
+            own << data.filePath(name);
+        for (const QString &path : std::as_const(own)) {
+            if (QFileInfo::exists(path))
+                keepToOwner(path);
         }
         break;
+    }
     }
     if (!context.database.openDatabase(file)) {
         context.prompter.inform(QStringLiteral("无法打开数据库“%1”，程序退出。\n%2")

@@ -175,11 +175,19 @@ TEST_F(SchemaTest, ARestoredDataFolderIsMadePrivateAgain)
                                         QStringLiteral("方案一")));
     context->database.closeDatabase();
     const AppPaths &paths = context->paths;
+    const QString backup = paths.backupDir() + QStringLiteral("/2026年3月5日9时30分.mdb");
+    const QString report = paths.dataDir + QStringLiteral("/导入报告-20260305-093000.txt");
+    for (const QString &file : {backup, report}) {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
     const std::tuple<QString, int, int> cases[] = {{paths.dataDir, 0755, 0700},
                                                    {paths.dataDir + QStringLiteral("/data"), 0755, 0700},
                                                    {paths.backupDir(), 0777, 0700},
                                                    {paths.databaseFile(), 0644, 0600},
-                                                   {paths.settingsFile(), 0664, 0600}};
+                                                   {paths.settingsFile(), 0664, 0600},
+                                                   {backup, 0644, 0600},
+                                                   {report, 0664, 0600}};
     for (const auto &[path, loose, tight] : cases)
         ASSERT_EQ(0, ::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(loose)));
 
