@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
@@ -43,6 +44,8 @@ QString refusal(DatabaseFileKind kind, const QString &file)
         return QStringLiteral("“%1”是旧版的Access数据库，不能用来恢复。").arg(name);
     case DatabaseFileKind::Foreign:
         return QStringLiteral("“%1”不是本程序的数据库，或者已经损坏。").arg(name);
+    case DatabaseFileKind::Newer:
+        return QStringLiteral("“%1”是较新版本的程序的数据库（%2），不能用来恢复。").arg(name, newerSchemaText(file));
     case DatabaseFileKind::Folder:
         return QStringLiteral("“%1”是一个文件夹，不是数据库文件。").arg(name);
     case DatabaseFileKind::Unreadable:
@@ -131,6 +134,14 @@ QWidget *BackupWindow::buildRestoreTab()
     auto *warning = wrappedLabel(QStringLiteral("数据恢复后，现有数据将丢失！"), page);
     warning->setStyleSheet(QStringLiteral("color: #b00000;"));
     layout->addWidget(warning);
+    layout->addWidget(wrappedLabel(QStringLiteral("备份文件（最新的在前）："), page));
+    m_backups = new QListWidget(page);
+    m_backups->setObjectName(QStringLiteral("备份列表"));
+    connect(m_backups, &QListWidget::currentTextChanged, this, [this](const QString &name) {
+        if (!name.isEmpty())
+            m_file->setText(QDir::toNativeSeparators(QDir(m_context.paths.backupDir()).filePath(name)));
+    });
+    layout->addWidget(m_backups, 1);
     m_file = new QLineEdit(page);
     m_file->setObjectName(QStringLiteral("编辑框2"));
     auto *choose = namedControl<QPushButton>(QStringLiteral("..."), page);
@@ -140,7 +151,7 @@ QWidget *BackupWindow::buildRestoreTab()
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(choose);
     layout->addLayout(fileRow);
-    layout->addStretch();
+    listBackups();
     auto *restoreButton = namedControl<QPushButton>(QStringLiteral("恢复"), page);
     connect(restoreButton, &QPushButton::clicked, this, &BackupWindow::restore);
     auto *buttons = new QHBoxLayout;
@@ -165,6 +176,12 @@ QWidget *BackupWindow::buildCompactionTab()
     return page;
 }
 
+void BackupWindow::listBackups()
+{
+    m_backups->clear();
+    m_backups->addItems(backupsByTime(m_context.paths.backupDir()));
+}
+
 bool BackupWindow::roomFor(const QString &folder, const QString &title, const QString &what)
 {
     const SpaceCheck space = spaceFor(folder, QFileInfo(m_context.paths.databaseFile()).size());
@@ -182,6 +199,7 @@ void BackupWindow::backup()
     const FileResult result = whileWorking(QStringLiteral("正在备份…"), [&](const Progress &progress) {
         return backUpOfficeDatabase(m_context, progress);
     });
+    listBackups();
     if (result)
         m_context.prompter.inform(QStringLiteral("备份文件“%1”备份完成").arg(QFileInfo(result.path).fileName()),
                                   kBackupTitle, this, Prompter::Icon::Information);
@@ -224,6 +242,11 @@ void BackupWindow::restore()
         return;
     case RestoreOutcome::Result::NotOurs:
         prompter.inform(QStringLiteral("数据库恢复失败\n%1\n%2").arg(refusal(outcome.kind, chosen), kUnchanged),
+                        kRestoreTitle, this, Prompter::Icon::Critical);
+        return;
+    case RestoreOutcome::Result::Damaged:
+        prompter.inform(QStringLiteral("数据库恢复失败\n“%1”已经损坏，不能用来恢复：\n%2\n%3")
+                                .arg(QDir::toNativeSeparators(chosen), outcome.error, kUnchanged),
                         kRestoreTitle, this, Prompter::Icon::Critical);
         return;
     case RestoreOutcome::Result::NoSpace:

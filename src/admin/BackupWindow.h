@@ -7,6 +7,7 @@
 class AppContext;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
@@ -43,11 +44,14 @@ private:
     QWidget *buildRestoreTab();
     QWidget *buildCompactionTab();
     bool roomFor(const QString &folder, const QString &title, const QString &what);
+    // The backups in backup/, newest first; choosing one names it in 编辑框2.
+    void listBackups();
 
     AppContext &m_context;
     RenameFile m_rename;
     QTabWidget *m_tabs = nullptr;
     QLineEdit *m_file = nullptr;
+    QListWidget *m_backups = nullptr;
     QPushButton *m_exit = nullptr;
     QLabel *m_workLabel = nullptr;
     QProgressBar *m_progress = nullptr;

@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QWidget>
 
 #include "admin/BasicInfoWindow.h"
 #include "admin/DatabaseMaintenance.h"
 #include "admin/LongWork.h"
 #include "context/AppContext.h"
+#include "context/Startup.h"
 #include "platform/Prompter.h"
 #include "store/Settings.h"
 
@@ -46,8 +48,10 @@ void initialiseData(AppContext &context, QWidget *mainWindow, const RegisterRefr
         refresh.clearGrid();
     if (refresh.refresh)
         refresh.refresh();
-    // Only now that the tables are empty: the item stays offered for as long as the data was not cleared.
-    writeSetting(context, settingsKeys::usageSection, settingsKeys::initialised, settingsKeys::yes, mainWindow);
+    // Only now that the tables are empty: the item stays offered for as long as the data was not cleared. The
+    // mark set before the clearing goes once the settings say so; until then each start completes them.
+    if (writeSetting(context, settingsKeys::usageSection, settingsKeys::initialised, settingsKeys::yes, mainWindow))
+        QFile::remove(initialisationMark(context.paths));
     context.state.initialisedFlag = settingsKeys::yes;
     if (menuItem)
         menuItem->setVisible(false);

@@ -3,13 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 
 #include "context/AppContext.h"
+#include "context/Startup.h"
 #include "platform/Clock.h"
 #include "store/SaveFailure.h"
 #include "store/Transaction.h"
+#include "store/WorkFiles.h"
 
 namespace {
 
@@ -32,7 +35,36 @@ bool sameFile(const QString &a, const QString &b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// When a backup was made, and its place among those of the same second, as its name says.
+std::pair<QDateTime, int> backupTime(const QFileInfo &file)
+{
+    static const QRegularExpression dateText(
+            QStringLiteral("^(\\d+)年(\\d+)月(\\d+)日(?:(\\d+)时)?(?:(\\d+)分)?(?:(\\d+)秒)?(?:（(\\d+)）)?\\.mdb$"));
+    const QRegularExpressionMatch match = dateText.match(file.fileName());
+    const auto part = [&](int group) {
+        return match.captured(group).toInt();
+    };
+    if (match.hasMatch()) {
+        const QDateTime time(QDate(part(1), part(2), part(3)), QTime(part(4), part(5), part(6)));
+        if (time.isValid())
+            return {time, match.hasCaptured(7) ? part(7) : 1};
+    }
+    return {file.lastModified(), 0};
+}
+
 } // namespace
+
+QStringList backupsByTime(const QString &backupDir)
+{
+    QList<std::pair<std::pair<QDateTime, int>, QString>> backups;
+    for (const QFileInfo &file : QDir(backupDir).entryInfoList({QStringLiteral("*.mdb")}, QDir::Files))
+        backups.append({backupTime(file), file.fileName()});
+    std::sort(backups.begin(), backups.end(), [](const auto &a, const auto &b) { return a > b; });
+    QStringList names;
+    for (const auto &backup : std::as_const(backups))
+        names << backup.second;
+    return names;
+}
 
 SpaceCheck spaceFor(const QString &folder, qint64 fileSize)
 {
@@ -74,23 +106,30 @@ RestoreOutcome restoreDatabase(AppContext &context, const QString &chosen, const
         outcome.error = spaceShortage(QFileInfo(live).absolutePath(), space);
         return outcome;
     }
-    const FileResult safety = backUpOfficeDatabase(context, progress);
-    if (!safety) {
-        outcome.error = QStringLiteral("恢复前没能备份现有的数据库：") + safety.error;
-        return outcome;
-    }
-    outcome.safetyCopy = safety.path;
     const FileResult copy = copyBeside(chosen, live, progress);
     if (!copy) {
         outcome.error = copy.error;
         return outcome;
     }
-    // What goes in is what was checked: the copy, not the chosen file, which may have changed meanwhile.
-    if (fileSize(copy.path) != fileSize(chosen) || inspectDatabaseFile(copy.path) != DatabaseFileKind::Ours) {
+    const auto refuse = [&](RestoreOutcome::Result result, const QString &why) {
         QFile::remove(copy.path);
-        outcome.error = QStringLiteral("复制的文件没有通过检查");
+        outcome.result = result;
+        outcome.error = why;
         return outcome;
-    }
+    };
+    // What goes in is what was checked: the copy, not the chosen file, which may have changed meanwhile. Its header
+    // and schema are not enough: a damaged page deep inside shows only to the full check.
+    if (fileSize(copy.path) != fileSize(chosen) || inspectDatabaseFile(copy.path) != DatabaseFileKind::Ours)
+        return refuse(RestoreOutcome::Result::Failed, QStringLiteral("复制的文件没有通过检查"));
+    const IntegrityResult integrity = checkDatabaseIntegrity(copy.path, progress);
+    if (!integrity.checked)
+        return refuse(RestoreOutcome::Result::Failed, QStringLiteral("无法检查所选的文件：") + integrity.error);
+    if (!integrity.sound())
+        return refuse(RestoreOutcome::Result::Damaged, integrity.problems.mid(0, 5).join(QLatin1Char('\n')));
+    const FileResult safety = backUpOfficeDatabase(context, progress);
+    if (!safety)
+        return refuse(RestoreOutcome::Result::Failed, QStringLiteral("恢复前没能备份现有的数据库：") + safety.error);
+    outcome.safetyCopy = safety.path;
     const ReplaceResult replaced = replaceDatabaseFile(copy.path, live, &context.database, rename);
     if (!replaced.replaced) {
         QFile::remove(copy.path);
@@ -154,22 +193,26 @@ InitialisationOutcome clearRegisterData(AppContext &context, const Progress &pro
     outcome.backup = backup.path;
 
     outcome.result = InitialisationOutcome::Result::DeleteFailed;
-    LicenceDatabase &database = context.database;
-    Transaction transaction(database);
-    if (!transaction.begun()) {
-        outcome.error = saveFailureReason(database);
+    // Set before the clearing and taken away once cyfw.ini says the data is initialised: a start after a crash
+    // between the two finds it, and completes the settings when the clearing was committed.
+    const QString mark = initialisationMark(context.paths);
+    if (!writeMarkFile(mark, {}, &outcome.error))
         return outcome;
-    }
-    for (const char *table : {"发证数据", "变更备份", "延续备份", "注销存档", "受理信息", "历史记录"}) {
-        if (!database.write(QStringLiteral("DELETE from ") + QString::fromUtf8(table))) {
-            outcome.error = saveFailureReason(database);
+    LicenceDatabase &database = context.database;
+    {
+        Transaction transaction(database);
+        bool cleared = bool(transaction.begun());
+        for (const QString &table : initialisationTables()) {
+            if (!cleared)
+                break;
+            cleared = bool(database.write(QStringLiteral("DELETE from ") + table));
+        }
+        if (cleared && transaction.commit()) {
+            outcome.result = InitialisationOutcome::Result::Cleared;
             return outcome;
         }
-    }
-    if (!transaction.commit()) {
         outcome.error = saveFailureReason(database);
-        return outcome;
     }
-    outcome.result = InitialisationOutcome::Result::Cleared;
+    QFile::remove(mark);
     return outcome;
 }

@@ -21,6 +21,10 @@ SpaceCheck spaceFor(const QString &folder, qint64 fileSize);
 // "…所在的磁盘只剩 X，至少需要 Y（数据库文件大小的两倍）。"
 QString spaceShortage(const QString &folder, const SpaceCheck &space);
 
+// The backups (*.mdb) in backupDir, newest first by the time their names give (<DateText>.mdb, or <DateText>（n）.mdb
+// for a later one of the same second); a file named otherwise goes by the time it was last written.
+QStringList backupsByTime(const QString &backupDir);
+
 // A new backup of the office's database in backup/, named by the clock.
 FileResult backUpOfficeDatabase(AppContext &context, const Progress &progress = {});
 
@@ -30,6 +34,7 @@ struct RestoreOutcome
         Restored, // the chosen copy is the database now
         SameFile, // the chosen file is the database itself: nothing to do
         NotOurs,  // not a database of the program: nothing changed
+        Damaged,  // a database of the program that fails the engine's deep check (error lists why): nothing changed
         NoSpace,  // nothing changed
         Failed,   // a step failed: nothing changed
     };
@@ -39,8 +44,9 @@ struct RestoreOutcome
     QString error;
 };
 // Puts the chosen copy in the place of the office's database: only a database of the program, and only after a
-// backup of the current one; the copy is written beside the database, synced, checked and renamed into place with
-// the connection closed. On any failure the database stays exactly as it was.
+// backup of the current one. The copy is written beside the database and synced; the engine's deep check runs on
+// it, read-only, before the backup is made; then it is renamed into place with the connection closed. On any
+// failure the database stays exactly as it was.
 RestoreOutcome restoreDatabase(AppContext &context, const QString &chosen, const Progress &progress = {},
                                const RenameFile &rename = renameFileOver);
 

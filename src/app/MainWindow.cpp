@@ -539,6 +539,7 @@ bool MainWindow::start()
         m_startRefused = true;
         return false;
     }
+    tidyDataFolder(m_context.paths, m_folderLock.get());
     if (!openOfficeDatabase(m_context)) {
         m_startRefused = true;
         return false;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSqlQuery>
 
 #include "context/AppContext.h"
 #include "platform/Clock.h"
@@ -12,6 +13,8 @@
 #include "store/DatabaseFiles.h"
 #include "store/Operators.h"
 #include "store/Schema.h"
+#include "store/Settings.h"
+#include "store/WorkFiles.h"
 
 namespace {
 
@@ -33,6 +36,27 @@ void refuseFile(AppContext &context, const QString &what)
                             Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
 }
 
+// A data initialisation that was cut short after its clearing was committed, but before cyfw.ini said so, is
+// completed; one whose clearing never took place leaves the settings as they are.
+void finishDataInitialisation(AppContext &context)
+{
+    const QString mark = initialisationMark(context.paths);
+    if (!QFileInfo::exists(mark))
+        return;
+    QSqlQuery query(context.database.connection());
+    for (const QString &table : initialisationTables()) {
+        if (!query.exec(QStringLiteral("select exists(select 1 from %1)").arg(table)) || !query.next())
+            return;
+        if (query.value(0).toBool()) {
+            QFile::remove(mark);
+            return;
+        }
+    }
+    query.finish();
+    if (writeSetting(context, settingsKeys::usageSection, settingsKeys::initialised, settingsKeys::yes))
+        QFile::remove(mark);
+}
+
 } // namespace
 
 bool lockDataFolder(const AppPaths &paths, std::unique_ptr<QLockFile> &lock)
@@ -51,6 +75,19 @@ bool lockDataFolder(const AppPaths &paths, std::unique_ptr<QLockFile> &lock)
     return !heldByAnother;
 }
 
+QString initialisationMark(const AppPaths &paths)
+{
+    return QDir(paths.dataDir).filePath(workFiles::initialisationMark);
+}
+
+void tidyDataFolder(const AppPaths &paths, const QLockFile *lock)
+{
+    if (!lock || !lock->isLocked())
+        return;
+    recoverRenames(paths.dataDir);
+    removeStaleWorkFiles(paths.dataDir, paths.databaseFile(), paths.backupDir());
+}
+
 bool openOfficeDatabase(AppContext &context)
 {
     const AppPaths &paths = context.paths;
@@ -61,6 +98,10 @@ bool openOfficeDatabase(AppContext &context)
         return false;
     case DatabaseFileKind::Foreign:
         refuseFile(context, QStringLiteral("数据文件“%1”不是本程序的数据库，或者已经损坏。"));
+        return false;
+    case DatabaseFileKind::Newer:
+        refuseFile(context, QStringLiteral("数据文件“%1”是较新版本的程序建立的（") + newerSchemaText(file)
+                                    + QStringLiteral("），本程序不能使用。请使用新版本的程序。"));
         return false;
     case DatabaseFileKind::Folder:
         refuseFile(context, QStringLiteral("数据文件的位置“%1”上是一个文件夹，不是数据库文件。"));
@@ -79,14 +120,23 @@ bool openOfficeDatabase(AppContext &context)
         }
         break;
     }
-    case DatabaseFileKind::Ours:
+    case DatabaseFileKind::Ours: {
         for (const QString &folder : {paths.dataDir, paths.dataDir + QStringLiteral("/data"), paths.backupDir()})
             makePrivateFolder(folder);
-        for (const QString &own : {file, paths.settingsFile()}) {
-            if (QFileInfo::exists(own))
-                keepToOwner(own);
+        QStringList own = {file, paths.settingsFile()};
+        // The backups are copies of the register, and the import reports list its rows.
+        const QDir backups(paths.backupDir());
+        for (const QString &name : backups.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks))
+            own << backups.filePath(name);
+        const QDir data(paths.dataDir);
+        for (const QString &name : data.entryList({QStringLiteral("导入报告-*.txt")}, QDir::Files | QDir::NoSymLinks))
+            own << data.filePath(name);
+        for (const QString &path : std::as_const(own)) {
+            if (QFileInfo::exists(path))
+                keepToOwner(path);
         }
         break;
+    }
     }
     if (!context.database.openDatabase(file)) {
         context.prompter.inform(QStringLiteral("无法打开数据库“%1”，程序退出。\n%2")
@@ -96,6 +146,7 @@ bool openOfficeDatabase(AppContext &context)
     }
     // An index that cannot be added (the office made the file read-only) leaves the register slower, not wrong.
     upgradeDatabase(context.database);
+    finishDataInitialisation(context);
     return true;
 }
 

@@ -1,112 +1,101 @@
 #include "legacy/DatabaseSwap.h"
 
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "context/AppContext.h"
+#include "legacy/ImportReport.h"
 #include "legacy/LegacyImport.h"
 #include "legacy/SettingsImport.h"
-#include "store/DatabaseFiles.h"
+#include "platform/OutputFolder.h"
 #include "store/LicenceDatabase.h"
-#include "store/Texts.h"
-
-namespace {
-
-bool syncFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && ::fsync(file.handle()) == 0;
-}
-
-} // namespace
+#include "store/WorkFiles.h"
 
 QString backupCopy(const QString &file, const QString &backupDir, const QDateTime &now, const QString &suffix,
                    QString *error)
 {
-    if (!makePrivateFolder(backupDir)) {
-        if (error)
-            *error = QStringLiteral("无法建立备份文件夹“%1”。").arg(QDir::toNativeSeparators(backupDir));
-        return {};
-    }
-    const QString stem = QDir(backupDir).absoluteFilePath(DateText(now));
-    QString target = stem + suffix;
-    for (int n = 2; QFileInfo::exists(target); ++n)
-        target = QStringLiteral("%1（%2）%3").arg(stem).arg(n).arg(suffix);
-    if (!QFile::copy(file, target) || !syncFile(target)) {
-        QFile::remove(target);
-        if (error)
-            *error = QStringLiteral("无法把“%1”备份到“%2”。")
-                             .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(backupDir));
-        return {};
-    }
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return target;
+    const FileResult copy = backupFileCopy(file, backupDir, now, suffix);
+    if (!copy && error)
+        *error = QStringLiteral("无法把“%1”备份到“%2”：%3")
+                         .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(backupDir), copy.error);
+    return copy.path;
 }
 
-SwapResult swapInDatabase(const QString &built, const QString &live, const QString &backupDir, const QDateTime &now,
-                          LicenceDatabase *open)
+CommitResult commitImport(LegacyImport &importer, const SettingsPlan &plan, const QString &dataDir,
+                          const QString &report, const QDateTime &now, LicenceDatabase *open, const RenameFile &rename)
 {
-    SwapResult result;
-    const bool wasOpen = open && open->isOpen();
+    CommitResult result;
+    const AppPaths paths{QString(), dataDir};
+    const QString live = paths.databaseFile();
+    const QString settingsFile = paths.settingsFile();
+    // Everything this commit wrote, removed again when it fails before the data is in place.
+    QStringList written;
+    const auto fail = [&](const QString &why) {
+        for (const QString &file : std::as_const(written))
+            QFile::remove(file);
+        QFile::remove(report);
+        result.error = why;
+        return result;
+    };
+
+    // The settings and the report are written whole beside their places before the database moves; the record
+    // of the renames lets a start after a crash put them in place with it, or take them away.
+    QList<PendingRename> renames{{importer.outcome().builtDatabase, live}};
+    QString error;
+    if (!plan.isEmpty()) {
+        if (QFileInfo::exists(settingsFile)) {
+            const QString settingsBackup
+                    = backupCopy(settingsFile, paths.backupDir(), now, QStringLiteral(".ini"), &error);
+            if (settingsBackup.isEmpty())
+                return fail(error);
+            written << settingsBackup;
+        }
+        const QString settings = prepareSettingsFile(plan, settingsFile, &error);
+        if (settings.isEmpty())
+            return fail(error);
+        written << settings;
+        renames << PendingRename{settings, settingsFile};
+    }
+    const QString appliedReport = newPrivateFile(dataDir, workFiles::reportStem, &error);
+    if (appliedReport.isEmpty())
+        return fail(error);
+    written << appliedReport;
+    if (!writePrivateFile(appliedReport, importReportBytes(importer.outcome(), plan, now, true), &error))
+        return fail(QStringLiteral("无法写入导入报告：%1").arg(error));
+    renames << PendingRename{appliedReport, report};
+
     // Closed first, so that the copy is consistent and no connection is left on the replaced file.
+    const bool wasOpen = open && open->isOpen();
     if (wasOpen)
         open->closeDatabase();
-    const auto reopen = [&](const QString &path) {
-        if (wasOpen && !open->openDatabase(path) && result.ok) {
+    const auto reopen = [&] {
+        if (wasOpen && !open->openDatabase(live) && result.ok) {
             result.ok = false;
             result.error = QStringLiteral("新数据库已放好，但无法打开：%1").arg(open->lastError());
         }
     };
-
     if (QFileInfo::exists(live)) {
-        result.backup = backupCopy(live, backupDir, now, QStringLiteral(".mdb"), &result.error);
+        result.backup = backupCopy(live, paths.backupDir(), now, QStringLiteral(".mdb"), &error);
         if (result.backup.isEmpty()) {
-            reopen(live);
-            return result;
+            reopen();
+            return fail(error);
         }
     }
-    // The built file sits in the data folder already; it is synced and renamed over the live one.
-    const ReplaceResult replaced = replaceDatabaseFile(built, live);
+    if (!recordRenames(dataDir, renames, &error)) {
+        reopen();
+        return fail(error);
+    }
+    const ReplaceResult replaced = replaceDatabaseFile(importer.outcome().builtDatabase, live, nullptr, rename);
     if (!replaced.replaced) {
-        result.error = replaced.error;
-        reopen(live);
-        return result;
-    }
-    result.ok = true;
-    reopen(live);
-    return result;
-}
-
-CommitResult commitImport(LegacyImport &importer, const SettingsPlan &plan, const QString &dataDir,
-                          const QString &report, const QDateTime &now, LicenceDatabase *open)
-{
-    CommitResult result;
-    const AppPaths paths{QString(), dataDir};
-    const QString backupDir = paths.backupDir();
-    const QString settingsFile = paths.settingsFile();
-    QString settingsBackup;
-    if (!plan.isEmpty() && QFileInfo::exists(settingsFile)) {
-        settingsBackup = backupCopy(settingsFile, backupDir, now, QStringLiteral(".ini"), &result.error);
-        if (settingsBackup.isEmpty()) {
-            QFile::remove(report);
-            return result;
-        }
-    }
-    const SwapResult swap = swapInDatabase(importer.outcome().builtDatabase, paths.databaseFile(),
-                                           backupDir, now, open);
-    if (!swap.ok) {
-        QFile::remove(settingsBackup);
-        QFile::remove(report);
-        result.error = swap.error;
-        return result;
+        dropRenameRecord(dataDir);
+        reopen();
+        return fail(replaced.error);
     }
     importer.takeBuiltDatabase();
     result.ok = true;
-    result.backup = swap.backup;
-    if (!plan.isEmpty())
-        applySettingsPlan(plan, settingsFile, &result.settingsError);
+    if (!completeRenames(dataDir, rename, &error))
+        result.settingsError = error + QStringLiteral("\n程序下次启动时会完成这一步。");
+    reopen();
     return result;
 }

@@ -3,23 +3,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include "store/DatabaseFiles.h"
+
 class LegacyImport;
 class LicenceDatabase;
 struct SettingsPlan;
-
-struct SwapResult
-{
-    bool ok = false;
-    QString backup; // the copy of the database that was replaced; empty when there was none
-    QString error;
-};
-
-// Puts a newly built database in the place of the live one. The live file, when there is one, is first copied
-// into backupDir as "<DateText>.mdb" (never over an existing backup), then the new file is renamed over it, which
-// replaces it at once or not at all. An open connection on the live file is closed for this and opened again
-// afterwards: on the new file, or after a failure on the old one, which is then exactly as it was.
-SwapResult swapInDatabase(const QString &built, const QString &live, const QString &backupDir, const QDateTime &now,
-                          LicenceDatabase *open = nullptr);
 
 // Copies a file into backupDir as "<DateText><suffix>" without replacing anything there; returns the copy's path.
 QString backupCopy(const QString &file, const QString &backupDir, const QDateTime &now, const QString &suffix,
@@ -30,11 +18,16 @@ struct CommitResult
     bool ok = false;
     QString error;
     QString backup;        // the copy of the replaced database
-    QString settingsError; // set when the database is in place but the settings could not be taken over
+    QString settingsError; // set when the database is in place but the settings or the report are not yet
 };
 
-// Puts a built import in place in the data folder: a copy of the settings file goes into backup/ when the plan
-// changes it, the database is swapped in, then the settings are taken over. Until the swap has succeeded nothing
-// is changed, and the report of a failed commit is removed with the rest.
+// Puts a built import in place in the data folder, as one step: a copy of the settings file goes into backup/ when
+// the plan changes it, and the live database too; the new settings and the report of the applied import are
+// written beside their places; then the new database is renamed over the live one and the settings and the report
+// over theirs. The renames are recorded first, so that a start after a crash finishes them (tidyDataFolder), or,
+// when the database was not yet replaced, takes the new files away. Until the database is replaced nothing is
+// changed, and the report of a failed commit is removed with the rest. An open connection on the live database is
+// closed for this and opened again afterwards. rename puts a file in place; tests hand in one that fails.
 CommitResult commitImport(LegacyImport &importer, const SettingsPlan &plan, const QString &dataDir,
-                          const QString &report, const QDateTime &now, LicenceDatabase *open = nullptr);
+                          const QString &report, const QDateTime &now, LicenceDatabase *open = nullptr,
+                          const RenameFile &rename = renameFileOver);

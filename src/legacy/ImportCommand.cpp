@@ -49,6 +49,7 @@ int runImportCommand(const QStringList &arguments, const QString &dataDir, Clock
     if (!lockDataFolder(paths, lock))
         return failed(QStringLiteral("程序正在使用数据文件夹“%1”。请先退出程序，再导入。")
                               .arg(QDir::toNativeSeparators(dataDir)));
+    tidyDataFolder(paths, lock.get());
 
     const QString live = paths.databaseFile();
     switch (inspectDatabaseFile(live)) {
@@ -56,6 +57,9 @@ int runImportCommand(const QStringList &arguments, const QString &dataDir, Clock
     case DatabaseFileKind::Foreign:
         return failed(QStringLiteral("数据文件“%1”不是本程序的数据库，导入不会替换它。请先把它移走。")
                               .arg(QDir::toNativeSeparators(live)));
+    case DatabaseFileKind::Newer:
+        return failed(QStringLiteral("数据文件“%1”是较新版本的程序的数据库（%2），导入不会替换它。")
+                              .arg(QDir::toNativeSeparators(live), newerSchemaText(live)));
     case DatabaseFileKind::Folder:
         return failed(QStringLiteral("数据文件的位置“%1”上是一个文件夹，不是数据库文件。")
                               .arg(QDir::toNativeSeparators(live)));

@@ -89,11 +89,13 @@ QString importSummary(const ImportOutcome &o, const SettingsPlan &settings, cons
     return lines.join(QLatin1Char('\n'));
 }
 
-QByteArray importReportBytes(const ImportOutcome &o, const SettingsPlan &settings, const QDateTime &now)
+QByteArray importReportBytes(const ImportOutcome &o, const SettingsPlan &settings, const QDateTime &now, bool applied)
 {
     QStringList lines;
     lines << QStringLiteral("旧版数据导入报告") << QString();
     lines << QStringLiteral("导入时间：%1").arg(DateText(now));
+    lines << (applied ? QStringLiteral("状态：已导入，以下数据已替换原来的数据。")
+                      : QStringLiteral("状态：尚未导入。以下是读出的结果，只有确认替换并提示“导入完成”后才会导入。"));
     lines << QStringLiteral("旧数据库：%1").arg(QDir::toNativeSeparators(o.source));
     lines << QStringLiteral("数据时间范围：%1").arg(periodText(o)) << QString();
 
@@ -150,7 +152,7 @@ QString writeImportReport(const ImportOutcome &outcome, const SettingsPlan &sett
         path = QDir(dataDir).absoluteFilePath(
                 importReportName(now).replace(QStringLiteral(".txt"), QStringLiteral("-%1.txt").arg(n)));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(importReportBytes(outcome, settings, now)) < 0
+    if (!file.open(QIODevice::WriteOnly) || file.write(importReportBytes(outcome, settings, now, false)) < 0
         || !file.commit()) {
         if (error)
             *error = QStringLiteral("无法写入导入报告“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString());

@@ -15,8 +15,12 @@ QString importReportName(const QDateTime &now);
 
 QString importSummary(const ImportOutcome &outcome, const SettingsPlan &settings, const QString &reportPath);
 
-QByteArray importReportBytes(const ImportOutcome &outcome, const SettingsPlan &settings, const QDateTime &now);
+// applied: whether the data is in place; a report written before the office's decision says that nothing is
+// imported yet.
+QByteArray importReportBytes(const ImportOutcome &outcome, const SettingsPlan &settings, const QDateTime &now,
+                             bool applied);
 
-// Writes the report into the data folder; returns its path, or an empty text when it cannot be written.
+// Writes the report, as not yet applied, into the data folder; returns its path, or an empty text when it cannot
+// be written. commitImport puts the applied one in its place together with the data.
 QString writeImportReport(const ImportOutcome &outcome, const SettingsPlan &settings, const QString &dataDir,
                           const QDateTime &now, QString *error = nullptr);

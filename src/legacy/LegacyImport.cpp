@@ -17,6 +17,7 @@
 #include "store/Operators.h"
 #include "store/Schema.h"
 #include "store/Texts.h"
+#include "store/WorkFiles.h"
 
 namespace {
 
@@ -362,7 +363,7 @@ const ImportOutcome &LegacyImport::build(const Progress &progress)
         }
     };
     if (!missing.isEmpty()) {
-        reference = temporaryName(dataFolder, QStringLiteral("cy-reference-XXXXXX.tmp"));
+        reference = temporaryName(dataFolder, workFiles::referenceStem + QStringLiteral("-XXXXXX.tmp"));
         QString error;
         if (reference.isEmpty() || !createDatabase(reference, m_now.date(), &error) || !db.attach(reference)) {
             QFile::remove(reference);
@@ -507,7 +508,8 @@ const ImportOutcome &LegacyImport::build(const Progress &progress)
     }
     // Written out only now, complete and checked, beside the live database so that swapping it in is a rename
     // within one folder.
-    m_outcome.builtDatabase = db.save(dataFolder + QStringLiteral("/cy-import-XXXXXX.tmp"));
+    m_outcome.builtDatabase
+            = db.save(dataFolder + QLatin1Char('/') + workFiles::importStem + QStringLiteral("-XXXXXX.tmp"));
     db.close();
     if (m_outcome.builtDatabase.isEmpty())
         return fail(QStringLiteral("无法在“%1”写入新数据库。").arg(QDir::toNativeSeparators(dataFolder)));

@@ -3,11 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include "platform/Ini.h"
 #include "store/DatabaseFiles.h"
 #include "store/Settings.h"
+#include "store/WorkFiles.h"
 
 namespace {
 
@@ -62,22 +62,26 @@ bool planSettingsImport(const QString &oldFile, const QString &ourFile, Settings
     return true;
 }
 
-bool applySettingsPlan(const SettingsPlan &plan, const QString &ourFile, QString *error)
+QString prepareSettingsFile(const SettingsPlan &plan, const QString &ourFile, QString *error)
 {
     const auto failed = [&](const QString &text) {
         if (error)
             *error = text;
-        return false;
+        return QString();
     };
+    const QString folder = QFileInfo(ourFile).absolutePath();
     QString copy;
-    {
-        QTemporaryFile reserve(ourFile + QStringLiteral(".XXXXXX"));
-        if (!reserve.open())
+    if (QFileInfo::exists(ourFile)) {
+        const FileResult copied = copyIntoNewFile(ourFile, folder, workFiles::settingsStem);
+        if (!copied)
+            return failed(
+                    QStringLiteral("无法复制设置文件“%1”：%2").arg(QDir::toNativeSeparators(ourFile), copied.error));
+        copy = copied.path;
+    } else {
+        copy = newPrivateFile(folder, workFiles::settingsStem);
+        if (copy.isEmpty())
             return failed(QStringLiteral("无法在设置文件旁建立临时文件。"));
-        copy = reserve.fileName();
     }
-    if (QFileInfo::exists(ourFile) && !QFile::copy(ourFile, copy))
-        return failed(QStringLiteral("无法复制设置文件“%1”。").arg(QDir::toNativeSeparators(ourFile)));
     Ini target(copy);
     for (const SettingChange &change : plan.changes) {
         if (change.action == SettingChange::Action::KeptOurs)
@@ -88,9 +92,19 @@ bool applySettingsPlan(const SettingsPlan &plan, const QString &ourFile, QString
         }
     }
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return copy;
+}
+
+bool applySettingsPlan(const SettingsPlan &plan, const QString &ourFile, QString *error)
+{
+    const QString copy = prepareSettingsFile(plan, ourFile, error);
+    if (copy.isEmpty())
+        return false;
     if (!renameFileOver(copy, ourFile, nullptr)) {
         QFile::remove(copy);
-        return failed(QStringLiteral("无法替换设置文件“%1”。").arg(QDir::toNativeSeparators(ourFile)));
+        if (error)
+            *error = QStringLiteral("无法替换设置文件“%1”。").arg(QDir::toNativeSeparators(ourFile));
+        return false;
     }
     return true;
 }

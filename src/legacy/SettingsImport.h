@@ -30,6 +30,10 @@ struct SettingsPlan
 // False when the old file cannot be read, or ours cannot be read whole (it is then never written); error says why.
 bool planSettingsImport(const QString &oldFile, const QString &ourFile, SettingsPlan &plan, QString *error = nullptr);
 
+// Writes our settings file as the plan makes it into a new private file beside it, and returns that file's path;
+// empty with error when it cannot be written. Ours is not touched.
+QString prepareSettingsFile(const SettingsPlan &plan, const QString &ourFile, QString *error = nullptr);
+
 // Writes the plan into our settings file at once: a copy beside it is changed and renamed into its place.
 bool applySettingsPlan(const SettingsPlan &plan, const QString &ourFile, QString *error = nullptr);
 

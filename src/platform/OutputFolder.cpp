@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include "platform/PrivateFolder.h"
+
 OutputFolder::OutputFolder(QString path)
     : m_path(std::move(path))
 {}
@@ -17,7 +19,7 @@ QString OutputFolder::standardPath()
 
 bool OutputFolder::ensure(QString *error) const
 {
-    if (m_path.isEmpty() || !QDir().mkpath(m_path)) {
+    if (m_path.isEmpty() || !makePrivateFolder(m_path)) {
         if (error)
             *error = QStringLiteral("cannot create the folder %1").arg(m_path);
         return false;

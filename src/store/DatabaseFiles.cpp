@@ -19,6 +19,7 @@
 #include "store/LicenceDatabase.h"
 #include "store/Schema.h"
 #include "store/Texts.h"
+#include "store/WorkFiles.h"
 
 namespace {
 
@@ -60,20 +61,6 @@ bool syncPath(const QString &path, bool folder)
     return synced;
 }
 
-// A new empty file of the user's alone in the folder, named after base; empty when none could be made.
-QString newPrivateFile(const QString &folder, const QString &base, QString *error)
-{
-    QTemporaryFile file(QDir(folder).filePath(base + QStringLiteral("-XXXXXX")));
-    if (!file.open()) {
-        *error = QStringLiteral("无法在“%1”中建立文件：%2").arg(shown(folder), file.errorString());
-        return {};
-    }
-    file.setAutoRemove(false);
-    const QString path = file.fileName();
-    file.close();
-    return path;
-}
-
 // Gives from the name to, only when no file has that name; errno tells why not.
 bool renameNoReplace(const QString &from, const QString &to)
 {
@@ -86,6 +73,25 @@ bool renameNoReplace(const QString &from, const QString &to)
         return false;
     ::unlink(native(from).constData());
     return true;
+}
+
+// Gives a complete copy in backupDir the name of a backup: <DateText of now><suffix>, or, when that name is taken,
+// <DateText>（2）<suffix> and so on; an existing file is never replaced.
+FileResult keepAsBackup(const QString &part, const QString &backupDir, const QDateTime &now, const QString &suffix)
+{
+    const QString stem = QDir(backupDir).filePath(DateText(now));
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? stem + suffix : QStringLiteral("%1（%2）%3").arg(stem).arg(n).arg(suffix);
+        if (renameNoReplace(part, name)) {
+            syncPath(backupDir, true);
+            return {true, name, {}};
+        }
+        if (errno != EEXIST) {
+            const QString why = systemError(errno);
+            QFile::remove(part);
+            return failed(QStringLiteral("无法建立备份文件“%1”：%2").arg(shown(name), why));
+        }
+    }
 }
 
 // A connection of the sqlite3 C API of its own, beside the program's: a copy or a check reads only what was
@@ -250,26 +256,23 @@ bool renameFileOver(const QString &from, const QString &to, QString *error)
     return true;
 }
 
-bool makePrivateFolder(const QString &path, QString *error)
+bool syncToDisk(const QString &path)
 {
-    constexpr QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        QFile::setPermissions(path, QFile::permissions(path) & owner);
-        return true;
-    }
-    if (info.exists()) {
+    return syncPath(path, QFileInfo(path).isDir());
+}
+
+QString newPrivateFile(const QString &folder, const QString &stem, QString *error)
+{
+    QTemporaryFile file(QDir(folder).filePath(stem + QStringLiteral("-XXXXXX")));
+    if (!file.open()) {
         if (error)
-            *error = QStringLiteral("“%1”是一个文件，不是文件夹").arg(shown(path));
-        return false;
+            *error = QStringLiteral("无法在“%1”中建立文件：%2").arg(shown(folder), file.errorString());
+        return {};
     }
-    if (!QDir().mkpath(path)) {
-        if (error)
-            *error = QStringLiteral("无法建立文件夹“%1”").arg(shown(path));
-        return false;
-    }
-    QFile::setPermissions(path, owner);
-    return true;
+    file.setAutoRemove(false);
+    const QString path = file.fileName();
+    file.close();
+    return path;
 }
 
 qint64 freeSpace(const QString &folder)
@@ -302,7 +305,7 @@ FileResult backupDatabase(const QString &database, const QString &backupDir, con
     QString error;
     if (!makePrivateFolder(backupDir, &error))
         return failed(error);
-    const QString part = newPrivateFile(backupDir, QStringLiteral(".正在备份"), &error);
+    const QString part = newPrivateFile(backupDir, workFiles::backupStem, &error);
     if (part.isEmpty())
         return failed(error);
     const FileResult copied = onlineBackup(database, part, progress);
@@ -310,31 +313,34 @@ FileResult backupDatabase(const QString &database, const QString &backupDir, con
         QFile::remove(part);
         return copied;
     }
-    // Only a complete copy takes a backup's name, and never the name of one that is there.
-    const QString stem = QDir(backupDir).filePath(DateText(now));
-    for (int n = 1;; ++n) {
-        const QString name = n == 1 ? stem + QStringLiteral(".mdb") : QStringLiteral("%1（%2）.mdb").arg(stem).arg(n);
-        if (renameNoReplace(part, name)) {
-            syncPath(backupDir, true);
-            return {true, name, {}};
-        }
-        if (errno != EEXIST) {
-            const QString why = systemError(errno);
-            QFile::remove(part);
-            return failed(QStringLiteral("无法建立备份文件“%1”：%2").arg(shown(name), why));
-        }
-    }
+    return keepAsBackup(part, backupDir, now, QStringLiteral(".mdb"));
+}
+
+FileResult backupFileCopy(const QString &file, const QString &backupDir, const QDateTime &now, const QString &suffix)
+{
+    QString error;
+    if (!makePrivateFolder(backupDir, &error))
+        return failed(error);
+    const FileResult copied = copyIntoNewFile(file, backupDir, workFiles::backupStem);
+    if (!copied)
+        return copied;
+    return keepAsBackup(copied.path, backupDir, now, suffix);
 }
 
 FileResult copyBeside(const QString &source, const QString &target, const Progress &progress)
+{
+    const QFileInfo targetInfo(target);
+    return copyIntoNewFile(source, targetInfo.absolutePath(), targetInfo.fileName() + workFiles::replacementSuffix,
+                           progress);
+}
+
+FileResult copyIntoNewFile(const QString &source, const QString &folder, const QString &stem, const Progress &progress)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return failed(QStringLiteral("无法读取“%1”：%2").arg(shown(source), in.errorString()));
     QString error;
-    const QFileInfo targetInfo(target);
-    const QString copy
-            = newPrivateFile(targetInfo.absolutePath(), targetInfo.fileName() + QStringLiteral(".new"), &error);
+    const QString copy = newPrivateFile(folder, stem, &error);
     if (copy.isEmpty())
         return failed(error);
     QFile out(copy);
@@ -369,7 +375,7 @@ FileResult compactedCopy(const QString &database, const Progress &progress)
     QString error;
     const QFileInfo info(database);
     // Beside the database, so that putting it in place is a rename on the same disk.
-    const QString copy = newPrivateFile(info.absolutePath(), info.fileName() + QStringLiteral(".new"), &error);
+    const QString copy = newPrivateFile(info.absolutePath(), info.fileName() + workFiles::replacementSuffix, &error);
     if (copy.isEmpty())
         return failed(error);
     const auto fail = [&](const QString &why) {

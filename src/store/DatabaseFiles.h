@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/PrivateFolder.h"
+
 class LicenceDatabase;
 
 // Work on whole database files: backups through the engine's online backup, byte copies, compacted copies, the deep
@@ -29,8 +31,11 @@ struct FileResult
     explicit operator bool() const { return ok; }
 };
 
-// Makes a folder that only the user may enter (0700), or takes others' rights from one that is there.
-bool makePrivateFolder(const QString &path, QString *error = nullptr);
+// A new empty file of the user's alone (0600) in folder, named <stem>-XXXXXX; empty with error when none could be
+// made.
+QString newPrivateFile(const QString &folder, const QString &stem, QString *error = nullptr);
+// Puts a file, or the names in a folder, on the disk (fsync).
+bool syncToDisk(const QString &path);
 
 // The free bytes of the disk that holds the folder; -1 when it cannot be told.
 qint64 freeSpace(const QString &folder);
@@ -46,9 +51,16 @@ QString sizeText(qint64 bytes);
 FileResult backupDatabase(const QString &database, const QString &backupDir, const QDateTime &now,
                           const Progress &progress = {});
 
+// Copies any file byte for byte into backupDir under a backup's name, <DateText of now><suffix>, never replacing
+// one; the copy takes the name only when it is complete and on the disk.
+FileResult backupFileCopy(const QString &file, const QString &backupDir, const QDateTime &now, const QString &suffix);
+
 // Copies a file byte for byte into a new private file beside target's folder, synced to the disk; the path of the
 // copy is in the result. For a file that must not be read through the engine before it is checked.
 FileResult copyBeside(const QString &source, const QString &target, const Progress &progress = {});
+// The same into a new private file <stem>-XXXXXX in folder.
+FileResult copyIntoNewFile(const QString &source, const QString &folder, const QString &stem,
+                           const Progress &progress = {});
 
 // Writes a compacted copy of the database (VACUUM INTO) into a new private file beside it, synced to the disk, and
 // checks that the copy is a sound database of the program; the path of the copy is in the result.

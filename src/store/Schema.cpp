@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+#include <QtEndian>
 
 #include "store/LicenceDatabase.h"
 #include "store/LicenceRecord.h"
@@ -193,6 +194,14 @@ bool upgradeDatabase(LicenceDatabase &database, QString *error)
     return true;
 }
 
+const QStringList &initialisationTables()
+{
+    static const QStringList tables
+            = {QStringLiteral("发证数据"), QStringLiteral("变更备份"), QStringLiteral("延续备份"),
+               QStringLiteral("注销存档"), QStringLiteral("受理信息"), QStringLiteral("历史记录")};
+    return tables;
+}
+
 const QStringList &printPositionColumns()
 {
     static const QStringList columns = [] {
@@ -272,13 +281,13 @@ DatabaseFileKind inspectDatabaseFile(const QString &path)
         return DatabaseFileKind::LegacyAccess;
     if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
         return DatabaseFileKind::Foreign;
-    // The application id sits at offset 68, big-endian.
-    const auto byte = [&](int i) {
-        return static_cast<quint32>(static_cast<unsigned char>(header.at(i)));
-    };
-    const quint32 applicationId = (byte(68) << 24) | (byte(69) << 16) | (byte(70) << 8) | byte(71);
-    if (applicationId != static_cast<quint32>(kApplicationId))
+    // The application id sits at offset 68, the user version at 60, both big-endian.
+    if (qFromBigEndian<qint32>(header.constData() + 68) != kApplicationId)
         return DatabaseFileKind::Foreign;
+    // A newer program's file is left exactly as it is, its journal included: this program would write rows
+    // without what the newer schema added.
+    if (qFromBigEndian<qint32>(header.constData() + 60) > kSchemaVersion)
+        return DatabaseFileKind::Newer;
 
     // A save cut short by a crash leaves its journal beside the file; until the engine has played it back the file
     // cannot be read, and only a read-write connection may do that. The header has shown the file to be ours.
@@ -324,6 +333,22 @@ DatabaseFileKind inspectDatabaseFile(const QString &path)
     }
     QSqlDatabase::removeDatabase(connection);
     return ours ? DatabaseFileKind::Ours : DatabaseFileKind::Foreign;
+}
+
+int schemaVersionOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArray("SQLite format 3\0", 16)))
+        return -1;
+    return qFromBigEndian<qint32>(header.constData() + 60);
+}
+
+QString newerSchemaText(const QString &path)
+{
+    return QStringLiteral("数据版本%1，本程序的数据版本为%2").arg(schemaVersionOf(path)).arg(kSchemaVersion);
 }
 
 bool createDatabase(const QString &path, const QDate &today, QString *error)

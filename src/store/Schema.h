@@ -14,9 +14,14 @@ enum class DatabaseFileKind {
     Ours,         // an SQLite database of this program
     LegacyAccess, // an Access (Jet) file of the Windows program
     Foreign,      // anything else: another program's SQLite file, a damaged file, an empty file
+    Newer,        // a database of a newer version of the program, whose schema this one does not know
     Folder,       // a folder stands where the file belongs
     Unreadable,   // a file the program is not allowed to read, or that cannot be read
 };
+
+// The tables a data initialisation empties, in the order it empties them: the licences, their archives, the
+// applications and the log.
+const QStringList &initialisationTables();
 
 // The 28 position columns of 打印设置, in table order.
 const QStringList &printPositionColumns();
@@ -26,6 +31,13 @@ const QStringList &printPositionColumns();
 // program and a save was cut short (the journal of an interrupted transaction lies beside it), the engine plays the
 // journal back first.
 DatabaseFileKind inspectDatabaseFile(const QString &path);
+
+// The schema version a database of the program carries in its header (user_version); -1 when the file has no
+// readable header.
+int schemaVersionOf(const QString &path);
+
+// "数据版本2，本程序的数据版本为1": both versions, for the message that refuses a newer database.
+QString newerSchemaText(const QString &path);
 
 // Brings an existing database of the program up to the schema of a new one (what newer versions added: indexes).
 // Quick when there is nothing to add.

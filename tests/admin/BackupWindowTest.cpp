@@ -1,5 +1,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -7,11 +8,22 @@
 #include "AdminTest.h"
 #include "admin/BackupWindow.h"
 #include "store/DatabaseFiles.h"
+#include "store/Schema.h"
 #include "store/Transaction.h"
 
 namespace {
 
 constexpr QFileDevice::Permissions kOwnerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr qint64 kPage = 4096;
+
+// Overwrites one whole page of a database file, as a failing disk does.
+void overwritePage(const QString &path, qint64 page)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(page * kPage));
+    ASSERT_EQ(kPage, file.write(QByteArray(kPage, '\x5a')));
+}
 
 class BackupWindowTest : public AdminTest
 {
@@ -138,6 +150,17 @@ TEST_F(BackupWindowTest, RestoreRefusesFilesThatAreNotDatabasesOfTheProgram)
     ASSERT_TRUE(QFile::copy(backupNow(), cut));
     ASSERT_TRUE(QFile::resize(cut, QFileInfo(cut).size() / 2));
 
+    // One of ours whose header and schema are whole, with one page deep inside overwritten.
+    insertLicences(2000, 3);
+    const QString damaged = folder + QStringLiteral("/damaged.mdb");
+    ASSERT_TRUE(QFile::copy(backupNow(), damaged));
+    overwritePage(damaged, QFileInfo(damaged).size() / kPage / 2);
+    ASSERT_EQ(DatabaseFileKind::Ours, inspectDatabaseFile(damaged));
+
+    const QString newer = folder + QStringLiteral("/newer.mdb");
+    ASSERT_TRUE(QFile::copy(backupNow(), newer));
+    makeNewerSchema(newer);
+
     const struct
     {
         const char *name;
@@ -149,6 +172,9 @@ TEST_F(BackupWindowTest, RestoreRefusesFilesThatAreNotDatabasesOfTheProgram)
             {"random bytes", randomFile, QStringLiteral("不是本程序的数据库，或者已经损坏。")},
             {"another program's SQLite file", otherProgram, QStringLiteral("不是本程序的数据库，或者已经损坏。")},
             {"a database of ours cut short", cut, QStringLiteral("不是本程序的数据库，或者已经损坏。")},
+            {"a database of ours with a damaged page", damaged, QStringLiteral("”已经损坏，不能用来恢复：\n")},
+            {"a backup of a newer program", newer,
+             QStringLiteral("是较新版本的程序的数据库（数据版本2，本程序的数据版本为1），不能用来恢复。")},
             {"a folder", folder, QStringLiteral("是一个文件夹，不是数据库文件。")},
             {"a missing file", folder + QStringLiteral("/none.mdb"), QStringLiteral("不存在。")},
     };
@@ -168,8 +194,40 @@ TEST_F(BackupWindowTest, RestoreRefusesFilesThatAreNotDatabasesOfTheProgram)
         EXPECT_EQ(backups, backupNames());
         EXPECT_EQ(QStringList{QStringLiteral("cy.mdb")}, filesIn(context->paths.dataDir + QStringLiteral("/data")));
     }
-    EXPECT_EQ(2, countRows(QStringLiteral("发证数据")));
+    EXPECT_EQ(2002, countRows(QStringLiteral("发证数据")));
     EXPECT_EQ(0, shell.restarts);
+}
+
+// By their names "8时51分31秒" would come before "8时51分3秒", and "10时" before "8时": the list goes by the time
+// each backup was made, newest first; a copy named otherwise goes by the time it was written.
+TEST_F(BackupWindowTest, TheRestoreTabListsTheBackupsByTheirTimeAndNamesTheChosenOne)
+{
+    const QStringList newestFirst = {QStringLiteral("2026年3月5日10时.mdb"),
+                                     QStringLiteral("从U盘拷来.mdb"),
+                                     QStringLiteral("2026年3月5日8时51分31秒.mdb"),
+                                     QStringLiteral("2026年3月5日8时51分3秒（2）.mdb"),
+                                     QStringLiteral("2026年3月5日8时51分3秒.mdb"),
+                                     QStringLiteral("2026年3月5日8时51分.mdb"),
+                                     QStringLiteral("2026年3月5日.mdb"),
+                                     QStringLiteral("2025年12月31日23时59分59秒.mdb")};
+    for (const QString &name : newestFirst + QStringList{QStringLiteral("2026年3月5日9时30分.ini")}) {
+        QFile file(backupDir() + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.setFileTime(name.startsWith(QStringLiteral("从")) ? QDateTime(QDate(2026, 3, 5), QTime(9, 0))
+                                                               : QDateTime(QDate(2026, 3, 6), QTime(12, 0)),
+                         QFileDevice::FileModificationTime);
+    }
+    BackupWindow window(*context);
+    auto *list = window.findChild<QListWidget *>(QStringLiteral("备份列表"));
+    ASSERT_NE(nullptr, list);
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    EXPECT_EQ(newestFirst, shown);
+
+    list->setCurrentRow(4);
+    EXPECT_EQ(QDir::toNativeSeparators(backupDir() + QStringLiteral("/2026年3月5日8时51分3秒.mdb")),
+              window.findChild<QLineEdit *>(QStringLiteral("编辑框2"))->text());
 }
 
 TEST_F(BackupWindowTest, RestoreWithoutAFileOrOfTheLiveFileItselfChangesNothing)

@@ -4,10 +4,13 @@
 #include "AdminTest.h"
 #include "admin/BackupWindow.h"
 #include "admin/BasicInfoWindow.h"
+#include "admin/DatabaseMaintenance.h"
 #include "app/LoginWindow.h"
+#include "context/Startup.h"
 #include "platform/Grid.h"
 #include "store/Lookups.h"
 #include "store/Operators.h"
+#include "store/WorkFiles.h"
 
 namespace {
 
@@ -87,6 +90,7 @@ TEST_F(DataInitialisationTest, YesBacksUpClearsTheRegisterAndIsNotOfferedAgain)
     EXPECT_EQ(QStringList{QStringLiteral("2026年3月5日9时30分.mdb")}, backupNames());
     EXPECT_FALSE(initialisation(*window)->isVisible());
     EXPECT_EQ(QStringLiteral("是"), context->settings.read(QStringLiteral("使用状态"), QStringLiteral("是否初始化")));
+    EXPECT_FALSE(QFileInfo::exists(initialisationMark(context->paths)));
     window.reset();
 
     // The next start does not offer it.
@@ -131,9 +135,54 @@ TEST_F(DataInitialisationTest, ARefusedDeleteRollsAllBack)
     prompter.expectMessage(QStringLiteral("初始化失败，数据没有删除。\n原因：log kept by the test"));
     initialisation(*window)->trigger();
     EXPECT_EQ(before, rowCounts());
+    EXPECT_FALSE(QFileInfo::exists(initialisationMark(context->paths)));
     EXPECT_TRUE(initialisation(*window)->isVisible());
     EXPECT_FALSE(settingsText().contains(QStringLiteral("是否初始化")));
 }
+
+struct CutInitialisation
+{
+    const char *name;
+    bool clearingCommitted;
+};
+
+void PrintTo(const CutInitialisation &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CutInitialisationTest : public DataInitialisationTest, public ::testing::WithParamInterface<CutInitialisation>
+{
+};
+
+// The program ends (a crash, a power cut) between the clearing and the settings: the next start offers the item
+// exactly when the register was not cleared.
+TEST_P(CutInitialisationTest, TheNextStartOffersTheItemOnlyWhenNothingWasCleared)
+{
+    fillTheRegister();
+    const QMap<QString, int> before = rowCounts();
+    if (GetParam().clearingCommitted) {
+        ASSERT_EQ(InitialisationOutcome::Result::Cleared, clearRegisterData(*context).result);
+    } else {
+        // Cut before the clearing was committed: only its mark was written.
+        ASSERT_TRUE(writeMarkFile(initialisationMark(context->paths), {}));
+    }
+
+    context = makeContext();
+    auto window = startMainWindow();
+    ASSERT_TRUE(window);
+    const bool cleared = GetParam().clearingCommitted;
+    EXPECT_EQ(!cleared, initialisation(*window)->isVisible());
+    EXPECT_EQ(cleared ? QStringLiteral("是") : QString(),
+              context->settings.read(QStringLiteral("使用状态"), QStringLiteral("是否初始化")));
+    EXPECT_EQ(cleared ? 0 : before.value(QStringLiteral("发证数据")), countRows(QStringLiteral("发证数据")));
+    EXPECT_FALSE(QFileInfo::exists(initialisationMark(context->paths)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, CutInitialisationTest,
+                         ::testing::Values(CutInitialisation{"AfterTheClearing", true},
+                                           CutInitialisation{"BeforeTheClearing", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DataInitialisationTest, MenusOpenTheAdministrationWindows)
 {

@@ -175,11 +175,19 @@ TEST_F(SchemaTest, ARestoredDataFolderIsMadePrivateAgain)
                                         QStringLiteral("方案一")));
     context->database.closeDatabase();
     const AppPaths &paths = context->paths;
+    const QString backup = paths.backupDir() + QStringLiteral("/2026年3月5日9时30分.mdb");
+    const QString report = paths.dataDir + QStringLiteral("/导入报告-20260305-093000.txt");
+    for (const QString &file : {backup, report}) {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
     const std::tuple<QString, int, int> cases[] = {{paths.dataDir, 0755, 0700},
                                                    {paths.dataDir + QStringLiteral("/data"), 0755, 0700},
                                                    {paths.backupDir(), 0777, 0700},
                                                    {paths.databaseFile(), 0644, 0600},
-                                                   {paths.settingsFile(), 0664, 0600}};
+                                                   {paths.settingsFile(), 0664, 0600},
+                                                   {backup, 0644, 0600},
+                                                   {report, 0664, 0600}};
     for (const auto &[path, loose, tight] : cases)
         ASSERT_EQ(0, ::chmod(QFile::encodeName(path).constData(), static_cast<mode_t>(loose)));
 
@@ -286,6 +294,12 @@ INSTANTIATE_TEST_SUITE_P(
                              DatabaseFileKind::LegacyAccess, "旧版的Access数据库"},
                 UnusableFile{"ForeignSqlite", makeForeignSqlite, DatabaseFileKind::Foreign, "不是本程序的数据库"},
                 UnusableFile{"Damaged", damageOwnDatabase, DatabaseFileKind::Foreign, "不是本程序的数据库"},
+                UnusableFile{"Newer",
+                             [](const QString &p) {
+                                 ASSERT_TRUE(createDatabase(p, QDate(2026, 1, 1)));
+                                 DataTest::makeNewerSchema(p);
+                             },
+                             DatabaseFileKind::Newer, "较新版本的程序建立的（数据版本2，本程序的数据版本为1）"},
                 UnusableFile{"Empty", [](const QString &p) { writeBytes(p, {}); }, DatabaseFileKind::Foreign,
                              "不是本程序的数据库"},
                 UnusableFile{"Text", [](const QString &p) { writeBytes(p, "这不是数据库\n"); },

@@ -1,6 +1,8 @@
 #include "support/DataTest.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "context/Startup.h"
 #include "platform/Gbk.h"
@@ -21,6 +23,20 @@ QString DataTest::programDir()
 QString DataTest::fixturePath(const QString &relative)
 {
     return QStringLiteral(VESKARO_FIXTURES_DIR "/") + relative;
+}
+
+void DataTest::makeNewerSchema(const QString &path)
+{
+    const QString connection = QStringLiteral("newer-schema");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("alter table 发证数据 add column 经营场所编码 TEXT")));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version=2")));
+    }
+    QSqlDatabase::removeDatabase(connection);
 }
 
 std::unique_ptr<AppContext> DataTest::makeContext()
