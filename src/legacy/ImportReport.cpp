@@ -1,13 +1,12 @@
 #include "legacy/ImportReport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "legacy/LegacyImport.h"
 #include "legacy/SettingsImport.h"
 #include "platform/Gbk.h"
+#include "platform/WholeFile.h"
 #include "store/Texts.h"
 
 namespace {
@@ -149,13 +148,11 @@ QString writeImportReport(const ImportOutcome &outcome, const SettingsPlan &sett
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QDir(dataDir).absoluteFilePath(
                 importReportName(now).replace(QStringLiteral(".txt"), QStringLiteral("-%1.txt").arg(n)));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(importReportBytes(outcome, settings, now)) < 0
-        || !file.commit()) {
+    QString why;
+    if (!writeWholeFile(path, importReportBytes(outcome, settings, now), &why)) {
         if (error)
-            *error = QStringLiteral("无法写入导入报告“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString());
+            *error = QStringLiteral("无法写入导入报告“%1”：%2").arg(QDir::toNativeSeparators(path), why);
         return {};
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return path;
 }

@@ -13,6 +13,7 @@
 #include "platform/Office.h"
 #include "platform/OutputFolder.h"
 #include "platform/Prompter.h"
+#include "platform/WholeFile.h"
 #include "platform/WorkbookTemplate.h"
 
 namespace {
@@ -69,7 +70,7 @@ bool convertLegacy(const DocumentContext &context, const Kind &kind, const QStri
         return false;
     }
     const std::optional<QByteArray> bytes = kind.keepConverted(converted.readAll(), error);
-    return bytes && writePrivateFile(target, *bytes, error);
+    return bytes && writeWholeFile(target, *bytes, error);
 }
 
 // The template to fill, or an empty text when the user has been told why there is none.
@@ -130,7 +131,7 @@ QString produce(const DocumentContext &context, const Kind &kind, const QString 
 
     const OutputFolder folder(context.outputDir);
     const QString output = folder.reserve(name, context.clock.now(), kind.outputExtension, &error);
-    if (output.isEmpty() || !writePrivateFile(output, *filled, &error)) {
+    if (output.isEmpty() || !writeWholeFile(output, *filled, &error)) {
         if (!output.isEmpty())
             QFile::remove(output);
         tell(context, parent, QStringLiteral("%1文件写入失败，请检查磁盘空间后再试！！").arg(kind.what));

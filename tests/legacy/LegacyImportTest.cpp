@@ -10,11 +10,14 @@
 
 #include "LegacyDump.h"
 #include "legacy/ImportProgressWindow.h"
+#include "legacy/ImportReport.h"
 #include "legacy/JetReader.h"
 #include "legacy/LegacyImport.h"
 #include "legacy/LegacyImportFlow.h"
+#include "legacy/SettingsImport.h"
 #include "platform/Gbk.h"
 #include "store/Schema.h"
+#include "support/FullDisk.h"
 #include "support/VeskaroTest.h"
 
 namespace {
@@ -278,6 +281,24 @@ TEST_F(LegacyImportTest, ARefusedValueLandsInTheReportAndYesSwapsTheDatabaseIn)
     EXPECT_EQ(DatabaseFileKind::Ours, inspectDatabaseFile(liveDatabase()));
     EXPECT_EQ(liveBefore, readBytes(flow.backupPath()));
     EXPECT_EQ(m_dataDir.filePath(QStringLiteral("backup/2026年3月5日9时30分.mdb")), flow.backupPath());
+}
+
+// The report is the only record of the values left empty: when the disk cannot take it whole, it is not claimed as
+// written, and no empty file takes its name.
+TEST_F(LegacyImportTest, AReportTheDiskCannotTakeIsNoReport)
+{
+    ImportOutcome outcome;
+    outcome.refused << RefusedValue{QStringLiteral("发证数据"), QStringLiteral("第25行"), QStringLiteral("发证日期"),
+                                    QStringLiteral("日期数值 10000000"), QStringLiteral("空值")};
+    QString error;
+    QString report;
+    {
+        FullDisk full;
+        report = writeImportReport(outcome, SettingsPlan{}, m_dataDir.path(), clock.now(), &error);
+    }
+    EXPECT_EQ(QString(), report);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("无法写入导入报告"))) << error.toStdString();
+    EXPECT_TRUE(QDir(m_dataDir.path()).entryList({QStringLiteral("导入报告*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // Equal licence numbers: the newest issue keeps the number in 发证数据, the older row goes to the archive of the

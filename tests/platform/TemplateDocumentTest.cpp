@@ -11,6 +11,7 @@
 #include "platform/TemplateDocument.h"
 #include "platform/WorkbookTemplate.h"
 #include "platform/ZipPackage.h"
+#include "support/FullDisk.h"
 #include "support/OfficeReading.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
@@ -22,15 +23,30 @@ const QString kName = QStringLiteral("餐饮服务许可申请受理决定书");
 const QString kNoTemplate = QStringLiteral("模板文件不存在，请检查后再试！！");
 const QString kNoWord = QStringLiteral("不能创建word对象，可能你系统没有装word");
 
+const char *const kXmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+
+// The main part of a .docx whose one paragraph reads text, with prolog between the XML declaration and the root.
+QByteArray documentXml(const QString &text, const QByteArray &prolog = {})
+{
+    return kXmlDeclaration + prolog
+           + R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r>)"
+             R"(<w:t>)"
+           + text.toUtf8() + "</w:t></w:r></w:p></w:body></w:document>";
+}
+
+// A package of the given parts, in this order.
+QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &parts)
+{
+    std::optional<ZipPackage> zip = ZipPackage::fromBytes(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    for (const auto &[name, content] : parts)
+        zip->write(name, content);
+    return zip->toBytes().value();
+}
+
 // A .docx whose one paragraph reads text.
 QByteArray docxOf(const QString &text)
 {
-    std::optional<ZipPackage> zip = ZipPackage::fromBytes(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
-    zip->write("word/document.xml",
-               R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document xmlns:w="http://schemas.)"
-               R"(openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:t>)"
-                       + text.toUtf8() + "</w:t></w:r></w:p></w:body></w:document>");
-    return zip->toBytes().value();
+    return zipOf({{"word/document.xml", documentXml(text)}});
 }
 
 QString textOf(const QString &docxPath)
@@ -41,6 +57,12 @@ QString textOf(const QString &docxPath)
     const QByteArray xml = officeReading::part(file.readAll(), "word/document.xml");
     const qsizetype start = xml.indexOf("<w:t");
     return QString::fromUtf8(xml.mid(xml.indexOf('>', start) + 1, xml.indexOf("</w:t>") - xml.indexOf('>', start) - 1));
+}
+
+QByteArray shippedWorkbookTemplate()
+{
+    QFile file(QStringLiteral(VESKARO_PROGRAM_DIR "/normal/受理登记表.xltx"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class FakeConverter : public DocumentConverter
@@ -302,5 +324,51 @@ TEST_F(TemplateDocumentTest, RealConversionOfALegacyTemplate)
     EXPECT_TRUE(text->contains(QStringLiteral("于2026年4月2日前"))) << text->toStdString();
     EXPECT_FALSE(text->contains(QStringLiteral("[p"))) << text->toStdString();
 }
+
+struct FullDiskCase
+{
+    const char *name;
+    bool workbook;
+    rlim_t limit;
+};
+
+void PrintTo(const FullDiskCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OutputOnAFullDiskTest : public TemplateDocumentTest, public ::testing::WithParamInterface<FullDiskCase>
+{
+};
+
+// A document or workbook the disk could not take whole is told as not written and never handed on.
+TEST_P(OutputOnAFullDiskTest, IsToldAndNotShown)
+{
+    const FullDiskCase &c = GetParam();
+    QList<QStringList> rows;
+    for (int i = 1; i <= 60; ++i)
+        rows << QStringList{QString::number(i), QStringLiteral("2026年3月5日"),
+                            QStringLiteral("城关镇某饭店%1").arg(i)};
+    if (c.workbook)
+        put(programDir() + "/normal/受理登记表.xltx", shippedWorkbookTemplate());
+    else
+        put(programDir() + "/normal/" + kName + ".docx", docxOf("[p1]"));
+    prompter.expectMessage(QStringLiteral("%1文件写入失败，请检查磁盘空间后再试！！")
+                                   .arg(c.workbook ? QStringLiteral("表格") : QStringLiteral("文书")));
+    QString path;
+    {
+        FullDisk full(c.limit);
+        path = c.workbook ? produceTemplateWorkbook(context(office), QStringLiteral("受理登记表"), rows, 4, {0})
+                          : produceTemplateDocument(context(office), kName, {"甲"});
+    }
+    EXPECT_EQ(QString(), path);
+    EXPECT_TRUE(office.shown.isEmpty());
+    EXPECT_TRUE(QDir(outputDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputOnAFullDiskTest,
+                         ::testing::Values(FullDiskCase{"DocumentOnAFullDisk", false, 0},
+                                           FullDiskCase{"WorkbookCutShortHalfWay", true, 2048}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
