@@ -1,6 +1,7 @@
 #include "platform/TemplateDocument.h"
 
 #include <functional>
+#include <new>
 #include <optional>
 
 #include <QFile>
@@ -120,8 +121,14 @@ QString produce(const DocumentContext &context, const Kind &kind, const QString 
     QFile file(templatePath);
     QString error;
     std::optional<QByteArray> filled;
-    if (file.open(QIODevice::ReadOnly))
-        filled = kind.fill(file.readAll(), &error);
+    if (file.open(QIODevice::ReadOnly)) {
+        // A damaged template may ask for more memory than there is; it is refused like any other damage.
+        try {
+            filled = kind.fill(file.readAll(), &error);
+        } catch (const std::bad_alloc &) {
+            filled.reset();
+        }
+    }
     if (!filled) {
         tell(context, parent,
              QStringLiteral("模板文件“%1”格式有误，不能生成%2，请检查后再试！！")

@@ -59,10 +59,91 @@ QString textOf(const QString &docxPath)
     return QString::fromUtf8(xml.mid(xml.indexOf('>', start) + 1, xml.indexOf("</w:t>") - xml.indexOf('>', start) - 1));
 }
 
+void putLittleEndian(QByteArray &out, quint64 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A package of one part built by hand, so that it may declare any size for the part (in its zip64 fields): the
+// content as one stored deflate block, its checksum left 0.
+QByteArray zipDeclaring(const QByteArray &name, const QByteArray &content, quint64 declaredSize)
+{
+    QByteArray data(1, '\1');
+    putLittleEndian(data, static_cast<quint64>(content.size()), 2);
+    putLittleEndian(data, ~static_cast<quint64>(content.size()), 2);
+    data += content;
+    QByteArray extra;
+    for (const auto &[value, bytes] :
+         {std::pair<quint64, int>{1, 2}, {16, 2}, {declaredSize, 8}, {static_cast<quint64>(data.size()), 8}})
+        putLittleEndian(extra, value, bytes);
+    const auto header = [&](quint64 signature, bool central) {
+        QByteArray h;
+        putLittleEndian(h, signature, 4);
+        if (central)
+            putLittleEndian(h, 45, 2);
+        // needed version, flags, deflated, time, date, checksum, both sizes in the extra field, name, extra
+        for (const auto &[value, bytes] : {std::pair<quint64, int>{45, 2},
+                                           {0, 2},
+                                           {8, 2},
+                                           {0, 2},
+                                           {0x21, 2},
+                                           {0, 4},
+                                           {0xFFFFFFFF, 4},
+                                           {0xFFFFFFFF, 4},
+                                           {static_cast<quint64>(name.size()), 2},
+                                           {static_cast<quint64>(extra.size()), 2}})
+            putLittleEndian(h, value, bytes);
+        if (central)
+            h += QByteArray(14, '\0'); // comment, disk, attributes, the local header at 0
+        return h + name + extra;
+    };
+    QByteArray zip = header(0x04034b50, false) + data;
+    const qsizetype directory = zip.size();
+    zip += header(0x02014b50, true);
+    for (const auto &[value, bytes] : {std::pair<quint64, int>{0x06054b50, 4},
+                                       {0, 2},
+                                       {0, 2},
+                                       {1, 2},
+                                       {1, 2},
+                                       {static_cast<quint64>(zip.size() - directory), 4},
+                                       {static_cast<quint64>(directory), 4},
+                                       {0, 2}})
+        putLittleEndian(zip, value, bytes);
+    return zip;
+}
+
+// The package with the size one part declares changed in its local and its central header.
+QByteArray declaringSize(QByteArray zip, const QByteArray &name, quint32 size)
+{
+    QByteArray value;
+    putLittleEndian(value, size, 4);
+    for (const auto &[signature, nameAt, sizeAt] :
+         {std::tuple<QByteArray, int, int>{QByteArray("PK\x03\x04"), 30, 22}, {QByteArray("PK\x01\x02"), 46, 24}}) {
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 1)) {
+            if (zip.mid(at + nameAt, name.size()) == name)
+                zip.replace(at + sizeAt, 4, value);
+        }
+    }
+    return zip;
+}
+
 QByteArray shippedWorkbookTemplate()
 {
     QFile file(QStringLiteral(VESKARO_PROGRAM_DIR "/normal/受理登记表.xltx"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The shipped workbook template with a document type declared in one of its parts.
+QByteArray workbookWithDoctypeIn(const QString &part)
+{
+    const QByteArray shipped = shippedWorkbookTemplate();
+    QByteArray xml = officeReading::part(shipped, part);
+    xml.insert(xml.indexOf("?>") + 2, R"(<!DOCTYPE x [<!ENTITY e9 "&#233;">]>)");
+    xml.replace("</t>", "&e9;</t>");
+    std::optional<ZipPackage> zip = ZipPackage::fromBytes(shipped);
+    zip->write(part, xml);
+    return zip->toBytes().value();
 }
 
 class FakeConverter : public DocumentConverter
@@ -324,6 +405,80 @@ TEST_F(TemplateDocumentTest, RealConversionOfALegacyTemplate)
     EXPECT_TRUE(text->contains(QStringLiteral("于2026年4月2日前"))) << text->toStdString();
     EXPECT_FALSE(text->contains(QStringLiteral("[p"))) << text->toStdString();
 }
+
+struct DamageCase
+{
+    const char *name;
+    bool workbook;
+    QByteArray (*bytes)();
+};
+
+void PrintTo(const DamageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DamagedTemplateTest : public TemplateDocumentTest, public ::testing::WithParamInterface<DamageCase>
+{
+};
+
+// An office's template that lies about its parts, would unpack to more than a template may hold, or declares a
+// document type is refused with the format message: the program neither falls over nor hands anything on.
+TEST_P(DamagedTemplateTest, IsRefusedAsMalformed)
+{
+    const DamageCase &c = GetParam();
+    const QString file = c.workbook ? QStringLiteral("受理登记表.xltx") : kName + ".docx";
+    put(dataDir() + "/normal/" + file, c.bytes());
+    prompter.expectMessage(QStringLiteral("模板文件“%1”格式有误，不能生成%2，请检查后再试！！")
+                                   .arg(file, c.workbook ? QStringLiteral("表格") : QStringLiteral("文书")));
+
+    const QString path
+            = c.workbook ? produceTemplateWorkbook(context(office), QStringLiteral("受理登记表"), {{"1"}}, 4, {0})
+                         : produceTemplateDocument(context(office), kName, {"甲"});
+
+    EXPECT_EQ(QString(), path);
+    EXPECT_TRUE(office.shown.isEmpty());
+    EXPECT_TRUE(produced().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Cases, DamagedTemplateTest,
+        ::testing::Values(
+                DamageCase{"MainPartDeclares64GiB", false,
+                           [] {
+                               return zipDeclaring("word/document.xml", documentXml("[p1]"), quint64(64) << 30);
+                           }},
+                DamageCase{"PartUnpacksPastTheLimit", false,
+                           [] {
+                               return zipOf({{"word/document.xml", documentXml("[p1]")},
+                                             {"word/media/image1.png", QByteArray(ZipPackage::kMaxPartSize + 1, 0)}});
+                           }},
+                DamageCase{"PartHoldsMoreThanItDeclares", false,
+                           [] {
+                               return declaringSize(zipOf({{"word/document.xml", documentXml("[p1]")},
+                                                           {"word/media/image1.png", QByteArray(4096, 'a')}}),
+                                                    "word/media/image1.png", 100);
+                           }},
+                DamageCase{"DocumentDeclaresEntities", false,
+                           [] {
+                               return zipOf({{"word/document.xml",
+                                              documentXml("[p1]&e9;", R"(<!DOCTYPE w:document [<!ENTITY e9 "é">]>)")}});
+                           }},
+                DamageCase{"DocumentNamesAnExternalDocumentType", false,
+                           [] {
+                               return zipOf(
+                                       {{"word/document.xml",
+                                         documentXml("[p1]", R"(<!DOCTYPE w:document SYSTEM "file:///etc/passwd">)")}});
+                           }},
+                DamageCase{"WorkbookSheetDeclaresEntities", true,
+                           [] {
+                               return workbookWithDoctypeIn(QStringLiteral("xl/worksheets/sheet1.xml"));
+                           }},
+                DamageCase{"WorkbookTextsDeclareEntities", true,
+                           [] {
+                               return workbookWithDoctypeIn(QStringLiteral("xl/sharedStrings.xml"));
+                           }}),
+        [](const auto &info) { return std::string(info.param.name); });
 
 struct FullDiskCase
 {
