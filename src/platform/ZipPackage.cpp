@@ -2,10 +2,13 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
+
+#include <QFile>
 
 #include <zip.h>
 
@@ -373,4 +376,52 @@ std::optional<QByteArray> ZipPackage::toBytes(QString *error) const
     std::optional<QByteArray> bytes = readSource(target, error);
     zip_source_free(target);
     return bytes;
+}
+
+bool checkWrittenPackage(const QString &path, const QStringList &requiredParts, QString *error)
+{
+    int code = 0;
+    Archive archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    if (!archive) {
+        zip_error_t zipError;
+        zip_error_init_with_code(&zipError, code);
+        setError(error, QStringLiteral("%1: %2").arg(path, zipErrorText(&zipError)));
+        zip_error_fini(&zipError);
+        return false;
+    }
+    for (const QString &part : requiredParts) {
+        if (zip_name_locate(archive.get(), part.toUtf8().constData(), 0) < 0) {
+            setError(error, QStringLiteral("%1: %2 is missing").arg(path, part));
+            return false;
+        }
+    }
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        XmlProlog prolog;
+        std::string tail;
+        const auto take = [&](const char *data, qsizetype size, QString *) {
+            prolog.take(data, size);
+            for (qsizetype c = std::max<qsizetype>(0, size - 256); c < size; ++c) {
+                if (data[c] != '\0')
+                    tail += data[c];
+            }
+            if (tail.size() > 256)
+                tail.erase(0, tail.size() - 256);
+            return true;
+        };
+        if (!readPart(archive.get(), static_cast<zip_uint64_t>(i), std::numeric_limits<zip_uint64_t>::max(), take,
+                      error))
+            return false;
+        if (prolog.root().empty())
+            continue;
+        while (!tail.empty() && isSpace(tail.back()))
+            tail.pop_back();
+        if (!tail.ends_with("</" + prolog.root() + ">")) {
+            setError(error, QStringLiteral("%1: %2 is cut short")
+                                    .arg(path, QString::fromUtf8(
+                                                       zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0))));
+            return false;
+        }
+    }
+    return true;
 }

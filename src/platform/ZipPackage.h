@@ -48,3 +48,8 @@ private:
     std::map<QString, std::optional<QByteArray>> m_changes;
     QStringList m_added;
 };
+
+// Checks a zip file the program has written before anyone relies on it: it opens, every part reads through to its
+// end and matches its checksum and declared size, each of the parts named is there, and every XML part ends with
+// the end tag of its root element (a part cut short by a full disk does not). False with error saying what is wrong.
+bool checkWrittenPackage(const QString &path, const QStringList &requiredParts, QString *error = nullptr);
