@@ -82,6 +82,8 @@ std::optional<WorkbookParts> findParts(const ZipPackage &package, QString *error
                 = resolvePart(folderOf(parts.workbook), QString::fromUtf8(relation.attribute("Target").value()));
         if (*sheetId && std::strcmp(relation.attribute("Id").value(), sheetId) == 0)
             parts.firstSheet = target;
+        else if (endsWith(relation.attribute("Type").value(), "/worksheet") && package.contains(target))
+            parts.otherSheets << target;
         if (endsWith(relation.attribute("Type").value(), "/calcChain"))
             parts.calcChain = target;
     }
@@ -151,6 +153,24 @@ bool dropCalculationChain(ZipPackage &package, const WorkbookParts &parts, QStri
     relationships.store(package);
     package.remove(parts.calcChain);
     return true;
+}
+
+bool dropCachedValues(const pugi::xml_node &root)
+{
+    const std::string prefix = xmlpart::rootPrefix(root);
+    const std::string row = prefix + "row", cell = prefix + "c", formula = prefix + "f", value = prefix + "v";
+    bool dropped = false;
+    for (const pugi::xml_node &r : root.child((prefix + "sheetData").c_str()).children(row.c_str())) {
+        for (pugi::xml_node c : r.children(cell.c_str())) {
+            if (!c.child(formula.c_str()) || !c.child(value.c_str()))
+                continue;
+            c.remove_child(value.c_str());
+            // The type is the cached value's (a text, a truth value, an error).
+            c.remove_attribute("t");
+            dropped = true;
+        }
+    }
+    return dropped;
 }
 
 } // namespace xlsx

@@ -9,8 +9,8 @@
 #include "platform/XmlPart.h"
 #include "platform/ZipPackage.h"
 
-// The parts of a workbook package around its sheets, for the template filler: the workbook and its first sheet
-// found through the relationships, the content types and the calculation chain.
+// The parts of a workbook package around its sheets, for the template filler: the workbook and its sheets found
+// through the relationships, the content types, and what a spreadsheet application computed and cached.
 namespace xlsx {
 
 // One XML part loaded from the package and written back when changed.
@@ -28,11 +28,12 @@ private:
     pugi::xml_document m_document;
 };
 
-// The workbook part and its first sheet, found through the package's relationships.
+// The workbook part and its sheets, found through the package's relationships.
 struct WorkbookParts
 {
     QString workbook;
     QString firstSheet;
+    QStringList otherSheets;
     QString calcChain; // empty when there is none
 };
 
@@ -45,5 +46,10 @@ bool rewriteContentTypes(ZipPackage &package, const WorkbookParts &parts, bool a
 // Without the calculation chain the spreadsheet application must recalculate every formula when it opens the
 // workbook, so that the office's own totals see the new rows.
 bool dropCalculationChain(ZipPackage &package, const WorkbookParts &parts, QString *error);
+
+// Drops the values a spreadsheet application cached for the formulas of a sheet, which the template's empty rows
+// gave (a total of 0). fullCalcOnLoad alone does not do: LibreOffice shows a cached value as it is, and computes
+// only a formula that has none. False when the sheet has no formula with a cached value.
+bool dropCachedValues(const pugi::xml_node &worksheetRoot);
 
 } // namespace xlsx

@@ -556,6 +556,14 @@ std::optional<QByteArray> fillTemplate(const QByteArray &templateBytes, const Te
     Part sheet;
     if (!sheet.load(*package, parts->firstSheet, error))
         return std::nullopt;
+    dropCachedValues(sheet.root());
+    for (const QString &name : parts->otherSheets) {
+        Part other;
+        if (!other.load(*package, name, error))
+            return std::nullopt;
+        if (dropCachedValues(other.root()))
+            other.store(*package);
+    }
     SheetFiller filler(sheet.root(), data);
     if (!filler.fill(error))
         return std::nullopt;
