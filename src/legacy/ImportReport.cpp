@@ -5,7 +5,6 @@
 
 #include "legacy/LegacyImport.h"
 #include "legacy/SettingsImport.h"
-#include "platform/Gbk.h"
 #include "platform/WholeFile.h"
 #include "store/Texts.h"
 
@@ -137,7 +136,7 @@ QByteArray importReportBytes(const ImportOutcome &o, const SettingsPlan &setting
             lines << settingLine(c);
     }
     lines << QString();
-    return gbk::encode(lines.join(QStringLiteral("\r\n")));
+    return lines.join(QStringLiteral("\r\n")).toUtf8();
 }
 
 QString writeImportReport(const ImportOutcome &outcome, const SettingsPlan &settings, const QString &dataDir,

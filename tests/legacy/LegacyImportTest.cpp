@@ -15,7 +15,6 @@
 #include "legacy/LegacyImport.h"
 #include "legacy/LegacyImportFlow.h"
 #include "legacy/SettingsImport.h"
-#include "platform/Gbk.h"
 #include "store/Schema.h"
 #include "support/FullDisk.h"
 #include "support/VeskaroTest.h"
@@ -270,8 +269,10 @@ TEST_F(LegacyImportTest, ARefusedValueLandsInTheReportAndYesSwapsTheDatabaseIn)
     const QString reportPath = m_dataDir.filePath(QStringLiteral("导入报告-20260305-093000.txt"));
     EXPECT_TRUE(summary.contains(reportPath));
     const QByteArray report = readBytes(reportPath);
-    EXPECT_TRUE(report.contains(gbk::encode(QStringLiteral(
-            "\r\n发证数据\t溪餐证字（2009）432931000025号（第25行）\t发证日期\t日期数值 10000000\t空值\r\n"))));
+    EXPECT_TRUE(report.contains(
+            QStringLiteral(
+                    "\r\n发证数据\t溪餐证字（2009）432931000025号（第25行）\t发证日期\t日期数值 10000000\t空值\r\n")
+                    .toUtf8()));
     EXPECT_FALSE(report.contains("\n\n")); // CR LF throughout
 
     // The connection was reopened on the new database; the old one is in backup/ byte for byte.
