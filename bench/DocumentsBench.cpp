@@ -277,7 +277,8 @@ void sheetOverflow(benchmark::State &state)
         }
         QFile file(writer.path());
         file.open(QIODevice::ReadOnly);
-        const std::optional<ZipPackage> package = ZipPackage::fromBytes(file.readAll());
+        // A sheet of a million rows is larger than a template's part may be.
+        const std::optional<ZipPackage> package = ZipPackage::fromBytes(file.readAll(), nullptr, qint64(1) << 31);
         const QByteArray second
                 = package ? package->read(QStringLiteral("xl/worksheets/sheet2.xml")).value_or("") : QByteArray();
         if (writer.sheetCount() != 2 || !second.contains("<c r=\"A1\" t=\"inlineStr\"><is><t>许可证号</t>")

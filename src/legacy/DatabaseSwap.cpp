@@ -9,6 +9,7 @@
 #include "legacy/LegacyImport.h"
 #include "legacy/SettingsImport.h"
 #include "platform/OutputFolder.h"
+#include "platform/WholeFile.h"
 #include "store/LicenceDatabase.h"
 #include "store/WorkFiles.h"
 
@@ -61,7 +62,7 @@ CommitResult commitImport(LegacyImport &importer, const SettingsPlan &plan, cons
     if (appliedReport.isEmpty())
         return fail(error);
     written << appliedReport;
-    if (!writePrivateFile(appliedReport, importReportBytes(importer.outcome(), plan, now, true), &error))
+    if (!writeWholeFile(appliedReport, importReportBytes(importer.outcome(), plan, now, true), &error))
         return fail(QStringLiteral("无法写入导入报告：%1").arg(error));
     renames << PendingRename{appliedReport, report};
 

@@ -1,13 +1,11 @@
 #include "legacy/ImportReport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "legacy/LegacyImport.h"
 #include "legacy/SettingsImport.h"
-#include "platform/Gbk.h"
+#include "platform/WholeFile.h"
 #include "store/Texts.h"
 
 namespace {
@@ -140,7 +138,7 @@ QByteArray importReportBytes(const ImportOutcome &o, const SettingsPlan &setting
             lines << settingLine(c);
     }
     lines << QString();
-    return gbk::encode(lines.join(QStringLiteral("\r\n")));
+    return lines.join(QStringLiteral("\r\n")).toUtf8();
 }
 
 QString writeImportReport(const ImportOutcome &outcome, const SettingsPlan &settings, const QString &dataDir,
@@ -151,13 +149,11 @@ QString writeImportReport(const ImportOutcome &outcome, const SettingsPlan &sett
     for (int n = 2; QFileInfo::exists(path); ++n)
         path = QDir(dataDir).absoluteFilePath(
                 importReportName(now).replace(QStringLiteral(".txt"), QStringLiteral("-%1.txt").arg(n)));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(importReportBytes(outcome, settings, now, false)) < 0
-        || !file.commit()) {
+    QString why;
+    if (!writeWholeFile(path, importReportBytes(outcome, settings, now, false), &why)) {
         if (error)
-            *error = QStringLiteral("无法写入导入报告“%1”：%2").arg(QDir::toNativeSeparators(path), file.errorString());
+            *error = QStringLiteral("无法写入导入报告“%1”：%2").arg(QDir::toNativeSeparators(path), why);
         return {};
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return path;
 }

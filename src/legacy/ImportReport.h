@@ -8,7 +8,7 @@ struct ImportOutcome;
 struct SettingsPlan;
 
 // What the office reads about an import: the summary shown before it decides, and the report file kept in the data
-// folder (GB18030, CR LF, so that the old program's machines and editors read it too).
+// folder (UTF-8, as every text editor of the desktop reads it, with CR LF line ends).
 
 // "导入报告-20260305-093000.txt"
 QString importReportName(const QDateTime &now);

@@ -1,10 +1,7 @@
 #include "platform/FallbackTableFile.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include "platform/Gbk.h"
-#include "platform/OutputFolder.h"
+#include "platform/WholeFile.h"
 
 namespace FallbackTableFile {
 
@@ -53,27 +50,13 @@ QByteArray gridBytes(const QList<QStringList> &rows)
 
 bool writeGrid(const QString &path, int rows, const std::function<QStringList(int row)> &row, QString *error)
 {
-    QSaveFile file(path);
-    const auto put = [&file](const QString &text) {
-        const QByteArray bytes = gbk::encode(text);
-        return file.write(bytes) == bytes.size();
-    };
-    bool ok = file.open(QIODevice::WriteOnly);
-    for (int r = 0; ok && r < rows; ++r)
-        ok = put(gridLine(row(r)));
-    ok = ok && put(gridEnd()) && file.commit();
-    if (!ok) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        if (error)
-            *error = QStringLiteral("cannot restrict %1 to its owner").arg(path);
-        return false;
-    }
-    return true;
+    WholeFileWriter file(path);
+    for (int r = 0; r < rows && !file.failed(); ++r)
+        file.write(gbk::encode(gridLine(row(r))));
+    const bool written = file.write(gbk::encode(gridEnd())) && file.commit();
+    if (error)
+        *error = file.errorString();
+    return written;
 }
 
 QByteArray listBytes(const QList<QStringList> &lines)
@@ -103,7 +86,7 @@ void appendListLine(QString &text, std::span<const QString> cells)
 
 bool write(const QString &path, const QByteArray &bytes, QString *error)
 {
-    return writePrivateFile(path, bytes, error);
+    return writeWholeFile(path, bytes, error);
 }
 
 } // namespace FallbackTableFile

@@ -22,7 +22,8 @@ QString noticeText();
 QByteArray gridBytes(const QList<QStringList> &rows);
 
 // Writes the grid file of rows 0 … rows − 1 straight to the file, a row at a time, so that a long list is never
-// held as one text: the same bytes as gridBytes, through QSaveFile. False with error when any write fails.
+// held as one text: the same bytes as gridBytes, written whole or not at all (WholeFileWriter). False with error
+// when any write fails.
 bool writeGrid(const QString &path, int rows, const std::function<QStringList(int row)> &row, QString *error = nullptr);
 
 // The list file of the expiry check: the cells of a line joined by TABs, each line ended by CR LF, the notice
@@ -31,7 +32,7 @@ QByteArray listBytes(const QList<QStringList> &lines);
 // Appends one line of the list file to text, a TAB, CR or LF inside a cell made a space.
 void appendListLine(QString &text, std::span<const QString> cells);
 
-// Writes the bytes through QSaveFile, so that a failed write leaves the file as it was; false with error.
+// Writes the bytes as a whole file, so that a failed write leaves the file as it was; false with error.
 bool write(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 } // namespace FallbackTableFile

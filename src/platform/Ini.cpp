@@ -2,13 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 // The text is handled as UTF-8 bytes here; the GBK conversion happens around SimpleIni.
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
 #include "platform/Gbk.h"
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -54,26 +54,7 @@ bool save(const QString &path, const CSimpleIniA &ini, QString *error)
     }
     QString content = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     content.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    const QByteArray bytes = gbk::encode(content);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    // Every byte must reach the disk before the new file replaces the old one; commit() alone would put a
-    // truncated file in place when the disk is full.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    error->clear();
-    return true;
+    return writeWholeFile(path, gbk::encode(content), error);
 }
 
 // The section or key names the file holds, in the order the file gives them; none for a missing file.

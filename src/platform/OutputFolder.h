@@ -27,7 +27,3 @@ public:
 private:
     QString m_path;
 };
-
-// Writes bytes to a file through QSaveFile, so that a failed write leaves no half file; the file is readable
-// by the user only. False with error when any step fails.
-bool writePrivateFile(const QString &path, const QByteArray &bytes, QString *error = nullptr);

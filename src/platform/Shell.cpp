@@ -5,9 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include "platform/WholeFile.h"
 
 bool DesktopShell::openFile(const QString &path)
 {
@@ -42,14 +43,10 @@ bool DesktopShell::createDesktopShortcut(const QString &description)
         return false;
     const QString executable = QCoreApplication::applicationFilePath();
     const QString icon = QFileInfo(executable).absolutePath() + QStringLiteral("/image/veskaro.png");
-    QSaveFile file(QDir(desktop).filePath(QStringLiteral("Veskaro.desktop")));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(desktopEntry(executable, QFileInfo::exists(icon) ? icon : QString(), description).toUtf8());
-    if (!file.commit())
-        return false;
     // Desktops start only entries marked executable.
-    QFile::setPermissions(file.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                   | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    return true;
+    return writeWholeFile(QDir(desktop).filePath(QStringLiteral("Veskaro.desktop")),
+                          desktopEntry(executable, QFileInfo::exists(icon) ? icon : QString(), description).toUtf8(),
+                          nullptr,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }

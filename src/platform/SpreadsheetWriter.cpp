@@ -2,10 +2,15 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include <xlsxwriter.h>
 
 #include "platform/OutputFolder.h"
 #include "platform/XmlText.h"
+#include "platform/ZipPackage.h"
 
 namespace {
 
@@ -38,6 +43,13 @@ QByteArray cellText(const QString &text)
     return xmltext::withoutForbiddenCharacters(text).toUtf8();
 }
 
+// In constant memory libxlsxwriter keeps a sheet's rows in a temporary file whose failed writes it never reports.
+bool rowsLost(lxw_worksheet *sheet)
+{
+    return sheet->optimize_tmpfile
+           && (std::fflush(sheet->optimize_tmpfile) != 0 || std::ferror(sheet->optimize_tmpfile));
+}
+
 } // namespace
 
 SpreadsheetWriter::SpreadsheetWriter(const QString &outputDir, const QString &baseName, const QDateTime &time,
@@ -48,12 +60,22 @@ SpreadsheetWriter::SpreadsheetWriter(const QString &outputDir, const QString &ba
     m_path = folder.reserve(baseName, time, QStringLiteral("xlsx"), &m_error);
     if (m_path.isEmpty())
         return;
+    // The workbook is written under a name of its own and takes the reserved name only once it has been checked.
+    m_workPath = m_path + QStringLiteral(".part");
+    QFile work(m_workPath);
+    if (!work.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+        || !work.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        fail(QStringLiteral("cannot create %1: %2").arg(m_workPath, work.errorString()));
+        m_workPath.clear();
+        return;
+    }
+    work.close();
     // libxlsxwriter's own temporary files go to the private folder as well.
     m_tmpdir = QFile::encodeName(outputDir);
     lxw_workbook_options options{};
     options.constant_memory = mode == Mode::Streaming ? LXW_TRUE : LXW_FALSE;
     options.tmpdir = m_tmpdir.data();
-    m_workbook = workbook_new_opt(QFile::encodeName(m_path).constData(), &options);
+    m_workbook = workbook_new_opt(QFile::encodeName(m_workPath).constData(), &options);
     if (!m_workbook) {
         fail(QStringLiteral("cannot create the workbook %1").arg(m_path));
         return;
@@ -65,6 +87,8 @@ SpreadsheetWriter::~SpreadsheetWriter()
 {
     if (m_workbook)
         lxw_workbook_free(m_workbook);
+    if (!m_workPath.isEmpty())
+        QFile::remove(m_workPath);
     if (!m_finished && !m_path.isEmpty())
         QFile::remove(m_path);
 }
@@ -90,6 +114,7 @@ bool SpreadsheetWriter::startSheet()
     m_sheet = workbook_add_worksheet(m_workbook, nullptr);
     if (!m_sheet)
         return fail(QStringLiteral("cannot add sheet %1").arg(m_sheets + 1));
+    m_allSheets.push_back(m_sheet);
     ++m_sheets;
     m_dataRows = 0;
     return true;
@@ -144,6 +169,8 @@ bool SpreadsheetWriter::nextDataRow()
         return false;
     if (m_mode != Mode::Streaming)
         return fail(QStringLiteral("rows are appended only in streaming mode"));
+    if (std::ferror(m_sheet->optimize_tmpfile))
+        return failedRows();
     if (m_dataRows == m_maxDataRows) {
         if (!startSheet() || !writeHeaderRow())
             return false;
@@ -186,18 +213,40 @@ bool SpreadsheetWriter::appendRow(const QList<QByteArray> &utf8Cells)
     return true;
 }
 
+bool SpreadsheetWriter::failedRows()
+{
+    return fail(QStringLiteral("cannot write the rows of %1 to the temporary file").arg(m_path));
+}
+
 bool SpreadsheetWriter::finish()
 {
     if (!m_workbook)
         return fail(QStringLiteral("the workbook was not created"));
     if (!m_error.isEmpty())
         return false;
+    for (lxw_worksheet *sheet : m_allSheets) {
+        if (rowsLost(sheet))
+            return failedRows();
+    }
     const lxw_error result = workbook_close(m_workbook);
     m_workbook = nullptr; // closed and freed, whatever the result
     if (result != LXW_NO_ERROR)
         return fail(QStringLiteral("cannot write %1: %2").arg(m_path, QString::fromUtf8(lxw_strerror(result))));
-    if (!QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return fail(QStringLiteral("cannot restrict %1 to its owner").arg(m_path));
+    // The library does not see every failed write either (its last row, the parts it assembles in temporary
+    // files), so the workbook is read back before it is handed on.
+    QStringList parts{QStringLiteral("[Content_Types].xml"), QStringLiteral("_rels/.rels"),
+                      QStringLiteral("xl/workbook.xml")};
+    for (int sheet = 1; sheet <= m_sheets; ++sheet)
+        parts << QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet);
+    QString problem;
+    if (!checkWrittenPackage(m_workPath, parts, &problem))
+        return fail(problem);
+    if (!QFile::setPermissions(m_workPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return fail(QStringLiteral("cannot restrict %1 to its owner").arg(m_workPath));
+    if (std::rename(QFile::encodeName(m_workPath).constData(), QFile::encodeName(m_path).constData()) != 0)
+        return fail(
+                QStringLiteral("cannot rename %1: %2").arg(m_workPath, QString::fromLocal8Bit(std::strerror(errno))));
+    m_workPath.clear();
     m_finished = true;
     return true;
 }

@@ -4,13 +4,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 struct lxw_workbook;
 struct lxw_worksheet;
 
 // A new workbook (.xlsx) written with libxlsxwriter into a private file of its own, for the spreadsheet
 // application to show. Every cell is written as text, so that long licence numbers and telephone numbers with a
 // leading zero survive as they are. Errors are collected: after one, every call returns false and finish()
-// removes the file, so that a failed export never passes for a finished one.
+// removes the file, so that a failed export never passes for a finished one. The workbook is written beside the
+// file and put in its place only when it reads back whole (every part there and complete), since libxlsxwriter
+// does not report every failed write of a full disk.
 //
 // Cells mode writes cells at any address, as the grid exports do. Streaming mode writes rows in order with
 // libxlsxwriter's constant memory, for the export of every licence: a header repeated at the top of every
@@ -63,13 +67,16 @@ private:
     bool startSheet();
     bool writeHeaderRow();
     bool nextDataRow();
+    bool failedRows();
 
     Mode m_mode;
     QString m_path;
+    QString m_workPath; // what libxlsxwriter writes, renamed to m_path once checked
     QString m_error;
     QByteArray m_tmpdir;
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
+    std::vector<lxw_worksheet *> m_allSheets;
     QList<QByteArray> m_header;
     int m_maxDataRows = kMaxDataRowsPerSheet;
     int m_dataRows = 0;

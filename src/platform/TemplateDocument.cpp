@@ -1,6 +1,7 @@
 #include "platform/TemplateDocument.h"
 
 #include <functional>
+#include <new>
 #include <optional>
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include "platform/Office.h"
 #include "platform/OutputFolder.h"
 #include "platform/Prompter.h"
+#include "platform/WholeFile.h"
 #include "platform/WorkbookTemplate.h"
 
 namespace {
@@ -69,7 +71,7 @@ bool convertLegacy(const DocumentContext &context, const Kind &kind, const QStri
         return false;
     }
     const std::optional<QByteArray> bytes = kind.keepConverted(converted.readAll(), error);
-    return bytes && writePrivateFile(target, *bytes, error);
+    return bytes && writeWholeFile(target, *bytes, error);
 }
 
 // The template to fill, or an empty text when the user has been told why there is none.
@@ -119,8 +121,14 @@ QString produce(const DocumentContext &context, const Kind &kind, const QString 
     QFile file(templatePath);
     QString error;
     std::optional<QByteArray> filled;
-    if (file.open(QIODevice::ReadOnly))
-        filled = kind.fill(file.readAll(), &error);
+    if (file.open(QIODevice::ReadOnly)) {
+        // A damaged template may ask for more memory than there is; it is refused like any other damage.
+        try {
+            filled = kind.fill(file.readAll(), &error);
+        } catch (const std::bad_alloc &) {
+            filled.reset();
+        }
+    }
     if (!filled) {
         tell(context, parent,
              QStringLiteral("模板文件“%1”格式有误，不能生成%2，请检查后再试！！")
@@ -130,7 +138,7 @@ QString produce(const DocumentContext &context, const Kind &kind, const QString 
 
     const OutputFolder folder(context.outputDir);
     const QString output = folder.reserve(name, context.clock.now(), kind.outputExtension, &error);
-    if (output.isEmpty() || !writePrivateFile(output, *filled, &error)) {
+    if (output.isEmpty() || !writeWholeFile(output, *filled, &error)) {
         if (!output.isEmpty())
             QFile::remove(output);
         tell(context, parent, QStringLiteral("%1文件写入失败，请检查磁盘空间后再试！！").arg(kind.what));

@@ -18,6 +18,14 @@ bool load(pugi::xml_document &document, const QByteArray &bytes, const QString &
                              .arg(parsed.offset);
         return false;
     }
+    // Office Open XML has no document types; entities declared in one would stay unexpanded in the text.
+    for (const pugi::xml_node &node : document.children()) {
+        if (node.type() == pugi::node_doctype) {
+            if (error)
+                *error = QStringLiteral("%1 declares a document type").arg(partName);
+            return false;
+        }
+    }
     if (!document.document_element()) {
         if (error)
             *error = QStringLiteral("%1 has no root element").arg(partName);

@@ -1,11 +1,20 @@
 #include "platform/ZipPackage.h"
 
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <QFile>
 
 #include <zip.h>
 
 namespace {
+
+constexpr zip_uint64_t kChunk = 64 * 1024;
 
 QString zipErrorText(zip_error_t *error)
 {
@@ -35,6 +44,142 @@ zip_t *openOver(const QByteArray &bytes, QString *error)
     return archive;
 }
 
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+void setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+// Reads one part through to its end, a chunk at a time, trusting neither the size it declares nor its data: false
+// with error when it declares or holds more than limit, its data does not match the declared size or its checksum,
+// or take returns false (having said why).
+bool readPart(zip_t *archive, zip_uint64_t index, zip_uint64_t limit,
+              const std::function<bool(const char *, qsizetype, QString *)> &take, QString *error)
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, index, 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+        setError(error, QString::fromUtf8(zip_strerror(archive)));
+        return false;
+    }
+    const QString name = (stat.valid & ZIP_STAT_NAME) ? QString::fromUtf8(stat.name) : QString::number(index);
+    if (stat.size > limit) {
+        setError(error, QStringLiteral("%1: declares %2 bytes, more than a part may hold").arg(name).arg(stat.size));
+        return false;
+    }
+    zip_file_t *file = zip_fopen_index(archive, index, 0);
+    if (!file) {
+        setError(error, QStringLiteral("%1: %2").arg(name, QString::fromUtf8(zip_strerror(archive))));
+        return false;
+    }
+    std::vector<char> buffer(kChunk);
+    zip_uint64_t total = 0;
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t read = zip_fread(file, buffer.data(), kChunk);
+        if (read < 0) {
+            setError(error, QStringLiteral("%1: %2").arg(name, QString::fromUtf8(zip_file_strerror(file))));
+            ok = false;
+            break;
+        }
+        if (read == 0)
+            break;
+        total += static_cast<zip_uint64_t>(read);
+        if (total > stat.size) {
+            setError(error, QStringLiteral("%1: holds more than the %2 bytes it declares").arg(name).arg(stat.size));
+            ok = false;
+            break;
+        }
+        if (!take(buffer.data(), static_cast<qsizetype>(read), error)) {
+            ok = false;
+            break;
+        }
+    }
+    if (ok && total != stat.size) {
+        setError(error, QStringLiteral("%1: holds %2 of the %3 bytes it declares").arg(name).arg(total).arg(stat.size));
+        ok = false;
+    }
+    zip_fclose(file);
+    return ok;
+}
+
+// What comes before the first element of a part, read as the part arrives: whether it declares a document type,
+// and the root element's name. A part in UTF-16 is read by its ASCII characters, its zero bytes skipped; a part
+// that does not begin with markup is no XML.
+class XmlProlog
+{
+public:
+    void take(const char *data, qsizetype size)
+    {
+        if (m_decided)
+            return;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (data[i] != '\0')
+                m_text += data[i];
+        }
+        decide();
+    }
+
+    bool declaresDoctype() const { return m_doctype; }
+    // Empty when the part is no XML or its root was not reached.
+    const std::string &root() const { return m_root; }
+
+private:
+    void decide()
+    {
+        if (m_at == 0) {
+            for (const char *mark : {"\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"}) {
+                if (m_text.starts_with(mark))
+                    m_at = std::char_traits<char>::length(mark);
+            }
+        }
+        for (;;) {
+            while (m_at < m_text.size() && isSpace(m_text[m_at]))
+                ++m_at;
+            if (m_text.size() - m_at < 4)
+                return;
+            if (m_text[m_at] != '<') {
+                m_decided = true;
+                return;
+            }
+            // Declarations, processing instructions and comments may stand before the root.
+            const char *end = m_text.compare(m_at, 2, "<?") == 0     ? "?>"
+                              : m_text.compare(m_at, 4, "<!--") == 0 ? "-->"
+                                                                     : nullptr;
+            if (!end)
+                break;
+            const std::size_t found = m_text.find(end, std::max(m_at + 2, m_searchFrom));
+            if (found == std::string::npos) {
+                m_searchFrom = m_text.size() - 2;
+                return;
+            }
+            m_at = found + std::char_traits<char>::length(end);
+        }
+        if (m_text[m_at + 1] == '!') {
+            m_doctype = true;
+            m_decided = true;
+            return;
+        }
+        const std::size_t nameEnd = m_text.find_first_of(" \t\r\n/>", m_at + 1);
+        if (nameEnd == std::string::npos)
+            return; // the name goes on in the next chunk
+        m_root = m_text.substr(m_at + 1, nameEnd - m_at - 1);
+        m_decided = true;
+    }
+
+    std::string m_text;
+    std::size_t m_at = 0;
+    std::size_t m_searchFrom = 0;
+    bool m_decided = false;
+    bool m_doctype = false;
+    std::string m_root;
+};
+
 std::optional<QByteArray> readSource(zip_source_t *source, QString *error)
 {
     if (zip_source_open(source) < 0) {
@@ -63,19 +208,39 @@ ZipPackage::ZipPackage(QByteArray bytes)
     : m_bytes(std::move(bytes))
 {}
 
-std::optional<ZipPackage> ZipPackage::fromBytes(QByteArray bytes, QString *error)
+std::optional<ZipPackage> ZipPackage::fromBytes(QByteArray bytes, QString *error, qint64 maxPartSize)
 {
     ZipPackage package(std::move(bytes));
-    Archive archive(openOver(package.m_bytes, error));
-    if (!archive)
+    package.m_maxPartSize = maxPartSize;
+    if (!package.checkParts(error))
         return std::nullopt;
+    return package;
+}
+
+bool ZipPackage::checkParts(QString *error)
+{
+    Archive archive(openOver(m_bytes, error));
+    if (!archive)
+        return false;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-        if (name)
-            package.m_stored << QString::fromUtf8(name);
+        if (!name) {
+            setError(error, QString::fromUtf8(zip_strerror(archive.get())));
+            return false;
+        }
+        m_stored << QString::fromUtf8(name);
+        XmlProlog prolog;
+        const auto take = [&prolog, name](const char *data, qsizetype size, QString *why) {
+            prolog.take(data, size);
+            if (prolog.declaresDoctype())
+                setError(why, QStringLiteral("%1: declares a document type").arg(QString::fromUtf8(name)));
+            return !prolog.declaresDoctype();
+        };
+        if (!readPart(archive.get(), static_cast<zip_uint64_t>(i), m_maxPartSize, take, error))
+            return false;
     }
-    return package;
+    return true;
 }
 
 QStringList ZipPackage::names() const
@@ -105,28 +270,27 @@ std::optional<QByteArray> ZipPackage::read(const QString &name, QString *error) 
     Archive archive(openOver(m_bytes, error));
     if (!archive)
         return std::nullopt;
-    const QByteArray utf8 = name.toUtf8();
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat(archive.get(), utf8.constData(), 0, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(name, QString::fromUtf8(zip_strerror(archive.get())));
+    const zip_int64_t index = zip_name_locate(archive.get(), name.toUtf8().constData(), 0);
+    if (index < 0) {
+        setError(error, QStringLiteral("%1: %2").arg(name, QString::fromUtf8(zip_strerror(archive.get()))));
         return std::nullopt;
     }
-    zip_file_t *file = zip_fopen(archive.get(), utf8.constData(), 0);
-    if (!file) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(name, QString::fromUtf8(zip_strerror(archive.get())));
+    QByteArray content;
+    const auto append = [&content](const char *data, qsizetype size, QString *) {
+        content.append(data, size);
+        return true;
+    };
+    try {
+        zip_stat_t stat;
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) == 0
+            && (stat.valid & ZIP_STAT_SIZE) && stat.size <= static_cast<zip_uint64_t>(m_maxPartSize))
+            content.reserve(static_cast<qsizetype>(stat.size));
+        if (!readPart(archive.get(), static_cast<zip_uint64_t>(index), m_maxPartSize, append, error))
+            return std::nullopt;
+    } catch (const std::bad_alloc &) {
+        setError(error, QStringLiteral("%1: not enough memory").arg(name));
         return std::nullopt;
     }
-    QByteArray content(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
-    const zip_int64_t read = zip_fread(file, content.data(), stat.size);
-    const bool complete = read == static_cast<zip_int64_t>(stat.size);
-    if (!complete && error)
-        *error = QStringLiteral("%1: %2").arg(name, QString::fromUtf8(zip_file_strerror(file)));
-    zip_fclose(file);
-    if (!complete)
-        return std::nullopt;
     return content;
 }
 
@@ -212,4 +376,52 @@ std::optional<QByteArray> ZipPackage::toBytes(QString *error) const
     std::optional<QByteArray> bytes = readSource(target, error);
     zip_source_free(target);
     return bytes;
+}
+
+bool checkWrittenPackage(const QString &path, const QStringList &requiredParts, QString *error)
+{
+    int code = 0;
+    Archive archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    if (!archive) {
+        zip_error_t zipError;
+        zip_error_init_with_code(&zipError, code);
+        setError(error, QStringLiteral("%1: %2").arg(path, zipErrorText(&zipError)));
+        zip_error_fini(&zipError);
+        return false;
+    }
+    for (const QString &part : requiredParts) {
+        if (zip_name_locate(archive.get(), part.toUtf8().constData(), 0) < 0) {
+            setError(error, QStringLiteral("%1: %2 is missing").arg(path, part));
+            return false;
+        }
+    }
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        XmlProlog prolog;
+        std::string tail;
+        const auto take = [&](const char *data, qsizetype size, QString *) {
+            prolog.take(data, size);
+            for (qsizetype c = std::max<qsizetype>(0, size - 256); c < size; ++c) {
+                if (data[c] != '\0')
+                    tail += data[c];
+            }
+            if (tail.size() > 256)
+                tail.erase(0, tail.size() - 256);
+            return true;
+        };
+        if (!readPart(archive.get(), static_cast<zip_uint64_t>(i), std::numeric_limits<zip_uint64_t>::max(), take,
+                      error))
+            return false;
+        if (prolog.root().empty())
+            continue;
+        while (!tail.empty() && isSpace(tail.back()))
+            tail.pop_back();
+        if (!tail.ends_with("</" + prolog.root() + ">")) {
+            setError(error, QStringLiteral("%1: %2 is cut short")
+                                    .arg(path, QString::fromUtf8(
+                                                       zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0))));
+            return false;
+        }
+    }
+    return true;
 }

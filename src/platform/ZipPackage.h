@@ -12,13 +12,21 @@
 class ZipPackage
 {
 public:
-    // Nothing when the bytes are not a zip archive; error then says why.
-    static std::optional<ZipPackage> fromBytes(QByteArray bytes, QString *error = nullptr);
+    // What one part may hold. A template is a few pages; anything near this is a damaged or hostile file, which would
+    // otherwise take the memory of the whole machine (a part may declare any size, and a few kilobytes of zip may
+    // unpack to gigabytes).
+    static constexpr qint64 kMaxPartSize = 64 * 1024 * 1024;
+
+    // Nothing when the bytes are not a sound package; error then says why. Every part is read through once: it must
+    // match its checksum and declared size, stay within maxPartSize, and declare no document type (Office Open XML
+    // has none, and entities declared there are never expanded by the program).
+    static std::optional<ZipPackage> fromBytes(QByteArray bytes, QString *error = nullptr,
+                                               qint64 maxPartSize = kMaxPartSize);
 
     // The part names in the order of the archive, after the changes made so far.
     QStringList names() const;
     bool contains(const QString &name) const;
-    // Nothing when the part is missing or cannot be read.
+    // Nothing when the part is missing, cannot be read or there is not memory enough for it.
     std::optional<QByteArray> read(const QString &name, QString *error = nullptr) const;
 
     // Replaces the part, or adds it at the end when it is new.
@@ -30,6 +38,9 @@ public:
 
 private:
     explicit ZipPackage(QByteArray bytes);
+    bool checkParts(QString *error);
+
+    qint64 m_maxPartSize = kMaxPartSize;
 
     QByteArray m_bytes;
     QStringList m_stored;
@@ -37,3 +48,8 @@ private:
     std::map<QString, std::optional<QByteArray>> m_changes;
     QStringList m_added;
 };
+
+// Checks a zip file the program has written before anyone relies on it: it opens, every part reads through to its
+// end and matches its checksum and declared size, each of the parts named is there, and every XML part ends with
+// the end tag of its root element (a part cut short by a full disk does not). False with error saying what is wrong.
+bool checkWrittenPackage(const QString &path, const QStringList &requiredParts, QString *error = nullptr);

@@ -1,13 +1,12 @@
 #include "register/ExpiryCheck.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 #include <QStringEncoder>
 
 #include <algorithm>
 
 #include "platform/FallbackTableFile.h"
+#include "platform/WholeFile.h"
 #include "store/ForwardCursor.h"
 #include "store/LicenceDatabase.h"
 #include "store/Texts.h"
@@ -32,12 +31,8 @@ public:
     void add(const QString &unitName, const QString &licenceNumber, const QString &endDate)
     {
         ++m_list.count;
-        if (m_failed)
+        if (m_file.failed())
             return;
-        if (!m_file.isOpen() && !m_file.open(QIODevice::WriteOnly)) {
-            fail();
-            return;
-        }
         const QString cells[] = {unitName, licenceNumber, endDate};
         FallbackTableFile::appendListLine(m_text, cells);
         if (m_text.size() >= kChunkChars)
@@ -47,52 +42,31 @@ public:
     // Writes the notice and puts the file in place; nothing for an empty group.
     void finish()
     {
-        if (m_list.count == 0 || m_failed)
+        if (m_list.count == 0)
             return;
         m_text += FallbackTableFile::noticeText();
         flush();
-        if (m_failed)
-            return;
         if (!m_file.commit()) {
-            fail();
-            return;
-        }
-        if (!QFile::setPermissions(m_list.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            m_list.error = QStringLiteral("无法设置文件的访问权限");
+            m_list.error = m_file.errorString();
             return;
         }
         m_list.written = true;
     }
 
     // The run stopped: the earlier file stays.
-    void abandon()
-    {
-        if (m_file.isOpen())
-            m_file.cancelWriting();
-    }
+    void abandon() { m_file.cancel(); }
 
 private:
     void flush()
     {
-        const QByteArray bytes = m_encoder.encode(m_text);
+        m_file.write(m_encoder.encode(m_text));
         m_text.clear();
-        if (m_file.write(bytes) != bytes.size())
-            fail();
-    }
-
-    void fail()
-    {
-        m_failed = true;
-        m_list.error = m_file.errorString();
-        if (m_file.isOpen())
-            m_file.cancelWriting();
     }
 
     ListFile &m_list;
-    QSaveFile m_file;
+    WholeFileWriter m_file;
     QStringEncoder m_encoder;
     QString m_text;
-    bool m_failed = false;
 };
 
 QDate limitDay(const QDate &today, int reminderMonths)

@@ -10,11 +10,13 @@
 
 #include "LegacyDump.h"
 #include "legacy/ImportProgressWindow.h"
+#include "legacy/ImportReport.h"
 #include "legacy/JetReader.h"
 #include "legacy/LegacyImport.h"
 #include "legacy/LegacyImportFlow.h"
-#include "platform/Gbk.h"
+#include "legacy/SettingsImport.h"
 #include "store/Schema.h"
+#include "support/FullDisk.h"
 #include "support/VeskaroTest.h"
 
 namespace {
@@ -267,8 +269,10 @@ TEST_F(LegacyImportTest, ARefusedValueLandsInTheReportAndYesSwapsTheDatabaseIn)
     const QString reportPath = m_dataDir.filePath(QStringLiteral("导入报告-20260305-093000.txt"));
     EXPECT_TRUE(summary.contains(reportPath));
     const QByteArray report = readBytes(reportPath);
-    EXPECT_TRUE(report.contains(gbk::encode(QStringLiteral(
-            "\r\n发证数据\t溪餐证字（2009）432931000025号（第25行）\t发证日期\t日期数值 10000000\t空值\r\n"))));
+    EXPECT_TRUE(report.contains(
+            QStringLiteral(
+                    "\r\n发证数据\t溪餐证字（2009）432931000025号（第25行）\t发证日期\t日期数值 10000000\t空值\r\n")
+                    .toUtf8()));
     EXPECT_FALSE(report.contains("\n\n")); // CR LF throughout
 
     // The connection was reopened on the new database; the old one is in backup/ byte for byte.
@@ -278,6 +282,24 @@ TEST_F(LegacyImportTest, ARefusedValueLandsInTheReportAndYesSwapsTheDatabaseIn)
     EXPECT_EQ(DatabaseFileKind::Ours, inspectDatabaseFile(liveDatabase()));
     EXPECT_EQ(liveBefore, readBytes(flow.backupPath()));
     EXPECT_EQ(m_dataDir.filePath(QStringLiteral("backup/2026年3月5日9时30分.mdb")), flow.backupPath());
+}
+
+// The report is the only record of the values left empty: when the disk cannot take it whole, it is not claimed as
+// written, and no empty file takes its name.
+TEST_F(LegacyImportTest, AReportTheDiskCannotTakeIsNoReport)
+{
+    ImportOutcome outcome;
+    outcome.refused << RefusedValue{QStringLiteral("发证数据"), QStringLiteral("第25行"), QStringLiteral("发证日期"),
+                                    QStringLiteral("日期数值 10000000"), QStringLiteral("空值")};
+    QString error;
+    QString report;
+    {
+        FullDisk full;
+        report = writeImportReport(outcome, SettingsPlan{}, m_dataDir.path(), clock.now(), &error);
+    }
+    EXPECT_EQ(QString(), report);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("无法写入导入报告"))) << error.toStdString();
+    EXPECT_TRUE(QDir(m_dataDir.path()).entryList({QStringLiteral("导入报告*")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // Equal licence numbers: the newest issue keeps the number in 发证数据, the older row goes to the archive of the

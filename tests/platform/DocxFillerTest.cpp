@@ -190,4 +190,18 @@ TEST(DocxFill, WhatIsNoWordDocumentIsAnError)
     }
 }
 
+// Office Open XML has no document types: a main part that declares one is refused rather than filled with its
+// entities left unexpanded.
+TEST(DocxFill, ADocumentTypeIsRefused)
+{
+    for (const char *doctype : {R"(<!DOCTYPE w:document [<!ENTITY e9 "é">]>)",
+                                R"(<!DOCTYPE w:document SYSTEM "http://example.com/document.dtd">)"}) {
+        QByteArray xml = document("<w:p><w:r><w:t>[p1]&e9;</w:t></w:r></w:p>");
+        xml.insert(xml.indexOf("?>") + 2, doctype);
+        QString error;
+        EXPECT_FALSE(docx::fillDocumentXml(xml, {"甲"}, &error)) << doctype;
+        EXPECT_FALSE(error.isEmpty()) << doctype;
+    }
+}
+
 } // namespace

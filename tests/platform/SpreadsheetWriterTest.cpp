@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/SpreadsheetWriter.h"
+#include "support/FullDisk.h"
 #include "support/OfficeReading.h"
 #include "support/QtPrinters.h"
 
@@ -124,5 +125,57 @@ TEST(SpreadsheetWriter, FailuresAreReturnedAndLeaveNoFile)
     EXPECT_FALSE(writer.finish());
     EXPECT_FALSE(writer.errorString().isEmpty());
 }
+
+struct FullDiskCase
+{
+    const char *name;
+    SpreadsheetWriter::Mode mode;
+    int rows;
+    rlim_t limit;
+};
+
+void PrintTo(const FullDiskCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SpreadsheetOnAFullDiskTest : public ::testing::TestWithParam<FullDiskCase>
+{
+};
+
+// A disk that fills up while the workbook is written makes the export fail, wherever the library was writing
+// then, and leaves no workbook, whole or partial.
+TEST_P(SpreadsheetOnAFullDiskTest, FailsAndLeavesNoWorkbook)
+{
+    const FullDiskCase &c = GetParam();
+    QTemporaryDir folder;
+    bool written = true;
+    QString error;
+    {
+        FullDisk full(c.limit);
+        SpreadsheetWriter writer(folder.path(), QStringLiteral("发证数据"), kTime, c.mode);
+        if (c.mode == SpreadsheetWriter::Mode::Streaming)
+            written = writer.writeHeader({QStringLiteral("单位名称"), QStringLiteral("许可证号")});
+        for (int row = 1; written && row <= c.rows; ++row) {
+            const QString name = QStringLiteral("城关镇某饭店%1").arg(row);
+            const QString number = QStringLiteral("某餐证字（2025）123456%1号").arg(row, 6, 10, QLatin1Char('0'));
+            written = c.mode == SpreadsheetWriter::Mode::Streaming
+                              ? writer.appendRow(QStringList{name, number})
+                              : writer.writeCell(row, 0, name) && writer.writeCell(row, 1, number);
+        }
+        written = written && writer.finish();
+        error = writer.errorString();
+    }
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Cases, SpreadsheetOnAFullDiskTest,
+        ::testing::Values(FullDiskCase{"RowsPastTheLimit", SpreadsheetWriter::Mode::Streaming, 6022, 64 * 1024},
+                          FullDiskCase{"SheetPastTheLimit", SpreadsheetWriter::Mode::Cells, 6022, 64 * 1024},
+                          FullDiskCase{"NothingFits", SpreadsheetWriter::Mode::Cells, 3, 0}),
+        [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/TemplateDocument.h"
 #include "platform/WorkbookTemplate.h"
 #include "platform/ZipPackage.h"
+#include "support/FullDisk.h"
 #include "support/OfficeReading.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPrompter.h"
@@ -22,15 +23,30 @@ const QString kName = QStringLiteral("餐饮服务许可申请受理决定书");
 const QString kNoTemplate = QStringLiteral("模板文件不存在，请检查后再试！！");
 const QString kNoWord = QStringLiteral("不能创建word对象，可能你系统没有装word");
 
+const char *const kXmlDeclaration = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)";
+
+// The main part of a .docx whose one paragraph reads text, with prolog between the XML declaration and the root.
+QByteArray documentXml(const QString &text, const QByteArray &prolog = {})
+{
+    return kXmlDeclaration + prolog
+           + R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r>)"
+             R"(<w:t>)"
+           + text.toUtf8() + "</w:t></w:r></w:p></w:body></w:document>";
+}
+
+// A package of the given parts, in this order.
+QByteArray zipOf(const QList<std::pair<QString, QByteArray>> &parts)
+{
+    std::optional<ZipPackage> zip = ZipPackage::fromBytes(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
+    for (const auto &[name, content] : parts)
+        zip->write(name, content);
+    return zip->toBytes().value();
+}
+
 // A .docx whose one paragraph reads text.
 QByteArray docxOf(const QString &text)
 {
-    std::optional<ZipPackage> zip = ZipPackage::fromBytes(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0'));
-    zip->write("word/document.xml",
-               R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?><w:document xmlns:w="http://schemas.)"
-               R"(openxmlformats.org/wordprocessingml/2006/main"><w:body><w:p><w:r><w:t>)"
-                       + text.toUtf8() + "</w:t></w:r></w:p></w:body></w:document>");
-    return zip->toBytes().value();
+    return zipOf({{"word/document.xml", documentXml(text)}});
 }
 
 QString textOf(const QString &docxPath)
@@ -41,6 +57,93 @@ QString textOf(const QString &docxPath)
     const QByteArray xml = officeReading::part(file.readAll(), "word/document.xml");
     const qsizetype start = xml.indexOf("<w:t");
     return QString::fromUtf8(xml.mid(xml.indexOf('>', start) + 1, xml.indexOf("</w:t>") - xml.indexOf('>', start) - 1));
+}
+
+void putLittleEndian(QByteArray &out, quint64 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A package of one part built by hand, so that it may declare any size for the part (in its zip64 fields): the
+// content as one stored deflate block, its checksum left 0.
+QByteArray zipDeclaring(const QByteArray &name, const QByteArray &content, quint64 declaredSize)
+{
+    QByteArray data(1, '\1');
+    putLittleEndian(data, static_cast<quint64>(content.size()), 2);
+    putLittleEndian(data, ~static_cast<quint64>(content.size()), 2);
+    data += content;
+    QByteArray extra;
+    for (const auto &[value, bytes] :
+         {std::pair<quint64, int>{1, 2}, {16, 2}, {declaredSize, 8}, {static_cast<quint64>(data.size()), 8}})
+        putLittleEndian(extra, value, bytes);
+    const auto header = [&](quint64 signature, bool central) {
+        QByteArray h;
+        putLittleEndian(h, signature, 4);
+        if (central)
+            putLittleEndian(h, 45, 2);
+        // needed version, flags, deflated, time, date, checksum, both sizes in the extra field, name, extra
+        for (const auto &[value, bytes] : {std::pair<quint64, int>{45, 2},
+                                           {0, 2},
+                                           {8, 2},
+                                           {0, 2},
+                                           {0x21, 2},
+                                           {0, 4},
+                                           {0xFFFFFFFF, 4},
+                                           {0xFFFFFFFF, 4},
+                                           {static_cast<quint64>(name.size()), 2},
+                                           {static_cast<quint64>(extra.size()), 2}})
+            putLittleEndian(h, value, bytes);
+        if (central)
+            h += QByteArray(14, '\0'); // comment, disk, attributes, the local header at 0
+        return h + name + extra;
+    };
+    QByteArray zip = header(0x04034b50, false) + data;
+    const qsizetype directory = zip.size();
+    zip += header(0x02014b50, true);
+    for (const auto &[value, bytes] : {std::pair<quint64, int>{0x06054b50, 4},
+                                       {0, 2},
+                                       {0, 2},
+                                       {1, 2},
+                                       {1, 2},
+                                       {static_cast<quint64>(zip.size() - directory), 4},
+                                       {static_cast<quint64>(directory), 4},
+                                       {0, 2}})
+        putLittleEndian(zip, value, bytes);
+    return zip;
+}
+
+// The package with the size one part declares changed in its local and its central header.
+QByteArray declaringSize(QByteArray zip, const QByteArray &name, quint32 size)
+{
+    QByteArray value;
+    putLittleEndian(value, size, 4);
+    for (const auto &[signature, nameAt, sizeAt] :
+         {std::tuple<QByteArray, int, int>{QByteArray("PK\x03\x04"), 30, 22}, {QByteArray("PK\x01\x02"), 46, 24}}) {
+        for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 1)) {
+            if (zip.mid(at + nameAt, name.size()) == name)
+                zip.replace(at + sizeAt, 4, value);
+        }
+    }
+    return zip;
+}
+
+QByteArray shippedWorkbookTemplate()
+{
+    QFile file(QStringLiteral(VESKARO_PROGRAM_DIR "/normal/受理登记表.xltx"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The shipped workbook template with a document type declared in one of its parts.
+QByteArray workbookWithDoctypeIn(const QString &part)
+{
+    const QByteArray shipped = shippedWorkbookTemplate();
+    QByteArray xml = officeReading::part(shipped, part);
+    xml.insert(xml.indexOf("?>") + 2, R"(<!DOCTYPE x [<!ENTITY e9 "&#233;">]>)");
+    xml.replace("</t>", "&e9;</t>");
+    std::optional<ZipPackage> zip = ZipPackage::fromBytes(shipped);
+    zip->write(part, xml);
+    return zip->toBytes().value();
 }
 
 class FakeConverter : public DocumentConverter
@@ -302,5 +405,125 @@ TEST_F(TemplateDocumentTest, RealConversionOfALegacyTemplate)
     EXPECT_TRUE(text->contains(QStringLiteral("于2026年4月2日前"))) << text->toStdString();
     EXPECT_FALSE(text->contains(QStringLiteral("[p"))) << text->toStdString();
 }
+
+struct DamageCase
+{
+    const char *name;
+    bool workbook;
+    QByteArray (*bytes)();
+};
+
+void PrintTo(const DamageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DamagedTemplateTest : public TemplateDocumentTest, public ::testing::WithParamInterface<DamageCase>
+{
+};
+
+// An office's template that lies about its parts, would unpack to more than a template may hold, or declares a
+// document type is refused with the format message: the program neither falls over nor hands anything on.
+TEST_P(DamagedTemplateTest, IsRefusedAsMalformed)
+{
+    const DamageCase &c = GetParam();
+    const QString file = c.workbook ? QStringLiteral("受理登记表.xltx") : kName + ".docx";
+    put(dataDir() + "/normal/" + file, c.bytes());
+    prompter.expectMessage(QStringLiteral("模板文件“%1”格式有误，不能生成%2，请检查后再试！！")
+                                   .arg(file, c.workbook ? QStringLiteral("表格") : QStringLiteral("文书")));
+
+    const QString path
+            = c.workbook ? produceTemplateWorkbook(context(office), QStringLiteral("受理登记表"), {{"1"}}, 4, {0})
+                         : produceTemplateDocument(context(office), kName, {"甲"});
+
+    EXPECT_EQ(QString(), path);
+    EXPECT_TRUE(office.shown.isEmpty());
+    EXPECT_TRUE(produced().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        Cases, DamagedTemplateTest,
+        ::testing::Values(
+                DamageCase{"MainPartDeclares64GiB", false,
+                           [] {
+                               return zipDeclaring("word/document.xml", documentXml("[p1]"), quint64(64) << 30);
+                           }},
+                DamageCase{"PartUnpacksPastTheLimit", false,
+                           [] {
+                               return zipOf({{"word/document.xml", documentXml("[p1]")},
+                                             {"word/media/image1.png", QByteArray(ZipPackage::kMaxPartSize + 1, 0)}});
+                           }},
+                DamageCase{"PartHoldsMoreThanItDeclares", false,
+                           [] {
+                               return declaringSize(zipOf({{"word/document.xml", documentXml("[p1]")},
+                                                           {"word/media/image1.png", QByteArray(4096, 'a')}}),
+                                                    "word/media/image1.png", 100);
+                           }},
+                DamageCase{"DocumentDeclaresEntities", false,
+                           [] {
+                               return zipOf({{"word/document.xml",
+                                              documentXml("[p1]&e9;", R"(<!DOCTYPE w:document [<!ENTITY e9 "é">]>)")}});
+                           }},
+                DamageCase{"DocumentNamesAnExternalDocumentType", false,
+                           [] {
+                               return zipOf(
+                                       {{"word/document.xml",
+                                         documentXml("[p1]", R"(<!DOCTYPE w:document SYSTEM "file:///etc/passwd">)")}});
+                           }},
+                DamageCase{"WorkbookSheetDeclaresEntities", true,
+                           [] {
+                               return workbookWithDoctypeIn(QStringLiteral("xl/worksheets/sheet1.xml"));
+                           }},
+                DamageCase{"WorkbookTextsDeclareEntities", true,
+                           [] {
+                               return workbookWithDoctypeIn(QStringLiteral("xl/sharedStrings.xml"));
+                           }}),
+        [](const auto &info) { return std::string(info.param.name); });
+
+struct FullDiskCase
+{
+    const char *name;
+    bool workbook;
+    rlim_t limit;
+};
+
+void PrintTo(const FullDiskCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OutputOnAFullDiskTest : public TemplateDocumentTest, public ::testing::WithParamInterface<FullDiskCase>
+{
+};
+
+// A document or workbook the disk could not take whole is told as not written and never handed on.
+TEST_P(OutputOnAFullDiskTest, IsToldAndNotShown)
+{
+    const FullDiskCase &c = GetParam();
+    QList<QStringList> rows;
+    for (int i = 1; i <= 60; ++i)
+        rows << QStringList{QString::number(i), QStringLiteral("2026年3月5日"),
+                            QStringLiteral("城关镇某饭店%1").arg(i)};
+    if (c.workbook)
+        put(programDir() + "/normal/受理登记表.xltx", shippedWorkbookTemplate());
+    else
+        put(programDir() + "/normal/" + kName + ".docx", docxOf("[p1]"));
+    prompter.expectMessage(QStringLiteral("%1文件写入失败，请检查磁盘空间后再试！！")
+                                   .arg(c.workbook ? QStringLiteral("表格") : QStringLiteral("文书")));
+    QString path;
+    {
+        FullDisk full(c.limit);
+        path = c.workbook ? produceTemplateWorkbook(context(office), QStringLiteral("受理登记表"), rows, 4, {0})
+                          : produceTemplateDocument(context(office), kName, {"甲"});
+    }
+    EXPECT_EQ(QString(), path);
+    EXPECT_TRUE(office.shown.isEmpty());
+    EXPECT_TRUE(QDir(outputDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputOnAFullDiskTest,
+                         ::testing::Values(FullDiskCase{"DocumentOnAFullDisk", false, 0},
+                                           FullDiskCase{"WorkbookCutShortHalfWay", true, 2048}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -177,6 +177,55 @@ TEST(WorkbookTemplate, WhatIsNoWorkbookIsAnError)
     }
 }
 
+// The office's totals below the rows read the new rows when the workbook is opened: the values the template cached
+// for its formulas (a total of 0) are not shown, also not on another sheet that reads the first.
+TEST(WorkbookTemplate, TotalsOfTheTemplateCountTheNewRows)
+{
+    std::optional<ZipPackage> zip = ZipPackage::fromBytes(officeTemplate());
+    zip->write("xl/worksheets/sheet1.xml",
+               R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+               R"(<row r="1"><c r="A1" t="inlineStr"><is><t>受理登记表</t></is></c></row>)"
+               R"(<row r="9"><c r="A9" t="inlineStr"><is><t>合计</t></is></c><c r="B9"><f>COUNTA(B4:B8)</f>)"
+               R"(<v>0</v></c><c r="C9"><f>SUM(C4:C8)</f><v>0</v></c><c r="D9" t="str"><f>"共"&amp;B9&amp;"户"</f>)"
+               R"(<v>共0户</v></c></row></sheetData></worksheet>)");
+    zip->write("xl/workbook.xml",
+               QByteArray(R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")")
+                       + kRelationships
+                       + R"("><sheets><sheet name="登记" sheetId="1" r:id="rId7"/><sheet name="统计" sheetId="2" )"
+                         R"(r:id="rId8"/></sheets></workbook>)");
+    zip->write("xl/_rels/workbook.xml.rels",
+               QByteArray(R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)")
+                       + R"(<Relationship Id="rId7" Type=")" + kRelationships
+                       + R"(/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId8" Type=")"
+                       + kRelationships + R"(/worksheet" Target="worksheets/sheet2.xml"/></Relationships>)");
+    zip->write("xl/worksheets/sheet2.xml",
+               R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)"
+               R"(<row r="1"><c r="A1"><f>登记!C9</f><v>0</v></c></row></sheetData></worksheet>)");
+    zip->remove("xl/calcChain.xml");
+
+    xlsx::TemplateRows data;
+    for (int i = 1; i <= 5; ++i)
+        data.rows << QStringList{QString::number(i), QStringLiteral("城关镇某饭店%1").arg(i), QStringLiteral("156")};
+    data.firstRow = 4;
+    data.numberColumns = {0, 2};
+    QString error;
+    const std::optional<QByteArray> filled = xlsx::fillTemplate(zip->toBytes().value(), data, &error);
+    ASSERT_TRUE(filled) << error.toStdString();
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("受理登记汇总.xlsx"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(*filled);
+    file.close();
+    const std::optional<QList<QStringList>> rows = officeReading::sheetCells(path);
+    ASSERT_TRUE(rows);
+    ASSERT_GE(rows->size(), 9);
+    EXPECT_EQ((QStringList{"合计", "5", "780", "共5户"}), rows->at(8).mid(0, 4));
+    const auto second = worksheetCells(part(*filled, "xl/worksheets/sheet2.xml"));
+    EXPECT_EQ(QString(), second.at(QStringLiteral("A1")).text);
+}
+
 TEST(WorkbookTemplate, ColumnNames)
 {
     EXPECT_EQ(QStringLiteral("A"), xlsx::columnName(0));

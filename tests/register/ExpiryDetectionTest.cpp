@@ -9,6 +9,7 @@
 #include "register/ExpiryCheck.h"
 #include "register/ExpiryDetection.h"
 #include "register/RegisterQuery.h"
+#include "support/FullDisk.h"
 #include "support/VeskaroTest.h"
 
 namespace {
@@ -160,6 +161,30 @@ TEST_F(ExpiryDetectionTest, TheStatementWalksTheIndexOfTheLicencesInForce)
         steps << plan.value(3).toString();
     EXPECT_EQ(1, steps.size()) << steps.join(u'|').toStdString();
     EXPECT_TRUE(steps.join(u'|').contains(QStringLiteral("发证数据_在用"))) << steps.join(u'|').toStdString();
+}
+
+// On a full disk neither list is claimed as written or opened, and the earlier lists stay as they were.
+TEST_F(ExpiryDetectionTest, ListsTheDiskCannotTakeAreNamedAndTheEarlierOnesKept)
+{
+    const QByteArray earlier = listFile({QStringLiteral("旧单位\t旧号\t2020年1月1日")});
+    for (const QString &path : {soonFile(), expiredFile()})
+        ASSERT_TRUE(FallbackTableFile::write(path, earlier));
+    licenceEnding(1, 0);
+    licenceEnding(2, -5);
+
+    prompter.expectQuestion(kQuestion, true)
+            .expectMessage(soonMessage(1))
+            .expectMessageContaining(QDir::toNativeSeparators(soonFile()))
+            .expectMessage(expiredMessage(1))
+            .expectMessageContaining(QDir::toNativeSeparators(expiredFile()));
+    {
+        FullDisk full;
+        detectExpiry(*context, nullptr);
+    }
+
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_EQ(earlier, readFile(soonFile()));
+    EXPECT_EQ(earlier, readFile(expiredFile()));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "platform/SpreadsheetWriter.h"
 #include "reports/LicenceExport.h"
 #include "store/Texts.h"
+#include "support/FullDisk.h"
 #include "support/OfficeReading.h"
 #include "support/PdfPages.h"
 
@@ -128,6 +129,27 @@ TEST_F(RegisterReportsTest, RegisterPageIntoTheFallbackFile)
     w->toolButton(3)->click();
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_EQ(1, logTexts().size());
+}
+
+// On a full disk the earlier export stays as it was, is not opened as this one, and the user is told.
+TEST_F(RegisterReportsTest, RegisterPageOnAFullDiskKeepsTheEarlierFile)
+{
+    insertRegister();
+    office.spreadsheet = false;
+    auto w = startRegister();
+    ASSERT_TRUE(w);
+    const QString path = m_dataDir.filePath(QStringLiteral("餐饮许可证名册.xls"));
+    const QByteArray earlier = gbk::encode(QStringLiteral("单位名称\t\r\n旧单位\t\r\n\r\n") + kNotice);
+    ASSERT_TRUE(FallbackTableFile::write(path, earlier));
+
+    prompter.expectMessageContaining(QStringLiteral("Excel程序创建失败"));
+    prompter.expectMessage(QStringLiteral("表格文件“%1”保存失败，请检查磁盘空间后再试！！").arg(path));
+    {
+        FullDisk full;
+        w->toolButton(3)->click();
+    }
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_EQ(earlier, readFile(path));
 }
 
 TEST_F(RegisterReportsTest, NothingWhileTheWelcomePictureIsInFront)

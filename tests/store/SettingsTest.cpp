@@ -1,14 +1,12 @@
 #include <QFile>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include "platform/Gbk.h"
 #include "platform/Ini.h"
 #include "store/OperationLog.h"
 #include "store/Settings.h"
 #include "store/Recordset.h"
 #include "support/DataTest.h"
+#include "support/FullDisk.h"
 
 namespace {
 
@@ -26,30 +24,6 @@ QByteArray readFile(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// While it lives, no file of this process can grow by a single byte: every write fails as on a full disk.
-// (A file-size limit needs no privileges, unlike mounting a small file system.)
-class FullDisk
-{
-public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit full = m_saved;
-        full.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &full);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-
-private:
-    rlimit m_saved = {};
-    void (*m_handler)(int) = nullptr;
-};
 
 TEST_F(SettingsTest, FirstStartWritesOnlyTheSchemeName)
 {

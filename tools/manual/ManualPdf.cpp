@@ -1,10 +1,10 @@
 #include "ManualPdf.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -12,6 +12,8 @@
 #include <QTextImageFormat>
 #include <QTextTable>
 #include <QUrl>
+
+#include "platform/WholeFile.h"
 
 namespace {
 
@@ -98,22 +100,20 @@ bool writeManualPdf(const QString &markdown, const QString &imageDir, const QStr
         cursor.setBlockFormat(centred);
     }
 
-    QSaveFile file(pdfPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
-    }
+    // Set in memory and written whole, so that a failed build never leaves half a manual in the program folder.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setResolution(300);
         writer.setTitle(QStringLiteral("Veskaro2014 软件说明"));
         writer.setCreator(QStringLiteral("veskaro"));
         document.print(&writer);
     }
-    if (!file.commit()) {
-        *error = file.errorString();
+    if (!writeWholeFile(pdfPath, pdf.data(), error,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                | QFileDevice::ReadOther))
         return false;
-    }
     return true;
 }
