@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QItemSelectionModel>
-#include <QSqlQuery>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 

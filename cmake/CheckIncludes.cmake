@@ -2,7 +2,8 @@
 #
 # Reads every #include "folder/…" of the .h and .cpp files below SOURCE_DIR and fails when a folder includes a
 # header of a folder that its library does not link (an include that runs upward or sideways), when a folder is
-# not a layer, or when the includes between the folders form a cycle. LAYERS sets VESKARO_LAYER_FOLDERS and, for
+# not a layer, or when the includes between the folders form a cycle. Only store/ speaks to a database engine: no other
+# folder includes an engine's own header (sqlite3.h, libpq-fe.h) or the store's engine implementations. LAYERS sets VESKARO_LAYER_FOLDERS and, for
 # each folder, VESKARO_ALLOWED_<folder>: the folders it may include. SHOW_GRAPH prints the folder include graph.
 
 cmake_minimum_required(VERSION 3.25)
@@ -20,6 +21,14 @@ foreach(file ${files})
   if(NOT from IN_LIST VESKARO_LAYER_FOLDERS)
     string(APPEND problems "  ${file}: the folder ${from}/ is not a layer; declare it with veskaro_layer()\n")
     continue()
+  endif()
+  if(NOT from STREQUAL "store")
+    file(STRINGS ${SOURCE_DIR}/${file} engine REGEX
+         "^[ \t]*#[ \t]*include[ \t]*[<\"](sqlite3\\.h|libpq-fe\\.h|store/(SqliteEngine|PostgresEngine|PostgresText)\\.h)[>\"]")
+    foreach(line ${engine})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
+      string(APPEND problems "  ${file} includes ${header}: only store/ speaks to a database engine\n")
+    endforeach()
   endif()
   file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]+\"")
   foreach(line ${lines})

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "context/AppContext.h"
-#include "legacy/BuildDatabase.h"
+#include "store/BuildDatabase.h"
 #include "legacy/JetReader.h"
 #include "legacy/LegacyValues.h"
 #include "store/DatabaseFiles.h"

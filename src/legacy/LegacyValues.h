@@ -6,13 +6,12 @@
 #include <QVariant>
 
 #include "legacy/JetReader.h"
+#include "store/BuildDatabase.h"
 
 // How a value of an old Access table becomes a value of our tables: texts stay texts, Jet date-times become the
 // stored 19-character text, numbers stay numbers, NULL stays NULL and an empty text stays empty. A value that
 // the target column cannot hold (a text where a number belongs, an impossible date) is refused: the caller
 // imports the row with that field empty and lists the original value.
-
-enum class TargetKind { Text, Integer, Real, Boolean, DateTime };
 
 struct MappedValue
 {

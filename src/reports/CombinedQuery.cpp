@@ -1,8 +1,6 @@
 #include "reports/CombinedQuery.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
+#include "store/Query.h"
 #include "store/LicenceDatabase.h"
 #include "store/Texts.h"
 
@@ -99,18 +97,20 @@ std::optional<QStringList> choiceValues(LicenceDatabase &database, Criterion cri
 {
     const CriterionInfo &c = info(criterion);
     const QString column = QString::fromUtf8(c.choiceColumn);
-    QSqlQuery query(database.connection());
-    query.setForwardOnly(true);
+    Query query(database);
     QStringList values;
-    if (!query.exec(QStringLiteral("select %1 from %2 group by %1").arg(column, QString::fromUtf8(c.choiceTable)))) {
-        if (error)
-            *error = query.lastError().text();
-        return std::nullopt;
+    if (query.exec(QStringLiteral("select %1 from %2 group by %1 order by %1")
+                           .arg(column, QString::fromUtf8(c.choiceTable)))) {
+        while (query.next()) {
+            const QString value = query.value(0).toString();
+            if (!value.isEmpty())
+                values << value;
+        }
     }
-    while (query.next()) {
-        const QString value = query.value(0).toString();
-        if (!value.isEmpty())
-            values << value;
+    if (query.failed()) {
+        if (error)
+            *error = query.error();
+        return std::nullopt;
     }
     return values;
 }

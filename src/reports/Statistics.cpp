@@ -1,10 +1,9 @@
 #include "reports/Statistics.h"
 
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include "store/LicenceDatabase.h"
+#include "store/Query.h"
 #include "store/Texts.h"
 
 namespace {
@@ -27,20 +26,16 @@ Grouping grouping(StatisticsStandard standard)
                 QStringLiteral("select coalesce(单位性质,'') from 单位性质 group by 1 order by min(rowid)")};
     case StatisticsStandard::Category:
         return {QStringLiteral("许可类别"),
-                QStringLiteral("select 许可类别 from 发证数据 where 许可类别<>'' group by 许可类别")};
+                QStringLiteral("select 许可类别 from 发证数据 where 许可类别<>'' group by 许可类别 order by 许可类别")};
     }
     return {};
 }
 
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
+bool run(Query &query, const QString &sql, const QVariantList &values, QString *error)
 {
-    query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    for (int i = 0; ok && i < values.size(); ++i)
-        query.bindValue(i, LicenceDatabase::bindable(values.at(i)));
-    ok = ok && query.exec();
+    const bool ok = query.exec(sql, values);
     if (!ok && error)
-        *error = query.lastError().text();
+        *error = query.error();
     return ok;
 }
 
@@ -70,13 +65,18 @@ std::optional<QList<StatisticsRow>> countStatistics(LicenceDatabase &database, S
     const Grouping g = grouping(standard);
     QList<StatisticsRow> rows;
     QHash<QString, qsizetype> rowOf;
-    QSqlQuery query(database.connection());
+    Query query(database);
     if (!run(query, g.list, {}, error))
         return std::nullopt;
     while (query.next()) {
         const QString group = query.value(0).toString();
         rowOf.insert(group, rows.size());
         rows.append(StatisticsRow{group, {}});
+    }
+    if (query.failed()) {
+        if (error)
+            *error = query.error();
+        return std::nullopt;
     }
 
     // Two grouped counts over the period, merged against the list: a group of the list that no licence has keeps
@@ -95,6 +95,11 @@ std::optional<QList<StatisticsRow>> countStatistics(LicenceDatabase &database, S
         if (at != rowOf.constEnd() && kind >= 0)
             rows[*at].counts[static_cast<size_t>(kind)] += query.value(2).toLongLong();
     }
+    if (query.failed()) {
+        if (error)
+            *error = query.error();
+        return std::nullopt;
+    }
     if (!run(query,
              QStringLiteral("select coalesce(%1,''), count(*) from 注销存档 where 发证日期 between ? and ? group by 1")
                      .arg(g.column),
@@ -104,6 +109,11 @@ std::optional<QList<StatisticsRow>> countStatistics(LicenceDatabase &database, S
         const auto at = rowOf.constFind(query.value(0).toString());
         if (at != rowOf.constEnd())
             rows[*at].counts[4] += query.value(1).toLongLong();
+    }
+    if (query.failed()) {
+        if (error)
+            *error = query.error();
+        return std::nullopt;
     }
     return rows;
 }

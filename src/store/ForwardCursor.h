@@ -3,13 +3,14 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
+
 #include "store/ResultIndex.h"
 
-struct sqlite3_stmt;
-
 // A result read once, front to back, straight from the engine, for the exports that walk a whole table: values
-// come as the UTF-8 bytes the engine holds, with no conversion per cell, and only the current row is kept. The
-// statement is stepped forward only, never started again, so a million rows cost one pass.
+// come as the UTF-8 bytes the engine holds, with no conversion per cell, and only the current row (or, from the
+// server, the current block of rows) is kept. The statement is stepped forward only, never started again, so a
+// million rows cost one pass.
 class ForwardCursor
 {
 public:
@@ -18,7 +19,7 @@ public:
     ForwardCursor(const ForwardCursor &) = delete;
     ForwardCursor &operator=(const ForwardCursor &) = delete;
 
-    // Prepares the statement with its values bound; false with error() when the engine refuses it.
+    // Starts the statement with its values bound; false with error() when the engine refuses it.
     bool open(const Statement &statement);
     // Moves to the next row (the first, after open()); false at the end, or on an error (error() not empty).
     bool next();
@@ -33,10 +34,8 @@ public:
     const QString &error() const { return m_error; }
 
 private:
-    bool fail();
-    void close();
-
     LicenceDatabase &m_database;
-    sqlite3_stmt *m_statement = nullptr;
+    std::unique_ptr<EngineRows> m_rows;
+    bool m_onRow = false;
     QString m_error;
 };

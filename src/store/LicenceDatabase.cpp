@@ -1,48 +1,10 @@
 #include "store/LicenceDatabase.h"
 
-#include <QAtomicInt>
-#include <QDate>
-#include <QDateTime>
-#include <QSqlError>
-#include <QSqlDriver>
-#include <QSqlQuery>
-
-#include <sqlite3.h>
-
-#include <cstring>
-
-#include "store/Texts.h"
-
-namespace {
-QAtomicInt connectionCounter;
-
-// The engine reads a high surrogate as the first half of a pair whatever follows, so a lone one would swallow the
-// next character; each half without its partner becomes U+FFFD instead.
-QString withPairedSurrogates(const QString &text)
-{
-    const auto lone = [&text](qsizetype i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate())
-            return i + 1 >= text.size() || !text.at(i + 1).isLowSurrogate();
-        if (c.isLowSurrogate())
-            return i == 0 || !text.at(i - 1).isHighSurrogate();
-        return false;
-    };
-    QString paired;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!lone(i))
-            continue;
-        if (paired.isNull())
-            paired = text;
-        paired[i] = QChar::ReplacementCharacter;
-    }
-    return paired.isNull() ? text : paired;
-}
-} // namespace
+#include "store/EngineValues.h"
+#include "store/SqliteEngine.h"
 
 LicenceDatabase::LicenceDatabase(Prompter *prompter)
     : m_prompter(prompter)
-    , m_connectionName(QStringLiteral("veskaro-%1").arg(connectionCounter.fetchAndAddRelaxed(1)))
 {}
 
 LicenceDatabase::~LicenceDatabase()
@@ -54,151 +16,142 @@ bool LicenceDatabase::openDatabase(const QString &path)
 {
     closeDatabase();
     m_path = path;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) {
-        setLastError(db.lastError());
+    auto engine = std::make_unique<SqliteEngine>();
+    if (!engine->open(path)) {
+        m_lastError = engine->lastError();
         return false;
     }
-    QSqlQuery pragma(db);
-    pragma.exec(QStringLiteral("PRAGMA foreign_keys=ON"));
-    // Every row written through the connection passes the update hook, so a kept result can tell that it is stale.
-    const QVariant handle = db.driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        m_handle = *static_cast<sqlite3 *const *>(handle.constData());
-    if (m_handle)
-        sqlite3_update_hook(m_handle, &LicenceDatabase::rowWritten, this);
+    m_engine = std::move(engine);
     ++m_openings;
-    m_rowsWritten = 0;
-    m_rowChanges = 0;
     return true;
 }
 
-void LicenceDatabase::rowWritten(void *self, int, const char *, const char *table, long long)
+void LicenceDatabase::openEngine(std::unique_ptr<Engine> engine)
 {
-    auto *database = static_cast<LicenceDatabase *>(self);
-    ++database->m_rowsWritten;
-    // The operation log is written after nearly every action and shows in no list that is kept.
-    if (std::strcmp(table, "历史记录") != 0)
-        ++database->m_rowChanges;
-}
-
-DataStamp LicenceDatabase::dataStamp() const
-{
-    DataStamp stamp;
-    stamp.opening = m_openings;
-    if (!isOpen() || !m_handle) {
-        // Without the engine's counts nothing may be kept: no two stamps are equal.
-        stamp.rowChanges = ++m_unstamped;
-        return stamp;
-    }
-    stamp.rowChanges = m_rowChanges;
-    // The engine counts rows that no hook sees: a table emptied by one "delete from" without a condition.
-    stamp.uncounted = static_cast<qint64>(sqlite3_total_changes64(m_handle)) - static_cast<qint64>(m_rowsWritten);
-    QSqlQuery version(connection());
-    if (version.exec(QStringLiteral("PRAGMA data_version")) && version.next())
-        stamp.fileVersion = version.value(0).toLongLong();
-    return stamp;
+    closeDatabase();
+    m_path.clear();
+    m_engine = std::move(engine);
+    ++m_openings;
 }
 
 void LicenceDatabase::closeDatabase()
 {
-    if (!QSqlDatabase::contains(m_connectionName))
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        if (m_handle)
-            sqlite3_update_hook(m_handle, nullptr, nullptr);
-        m_handle = nullptr;
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(m_connectionName);
+    if (m_engine)
+        m_engine->close();
+    m_engine.reset();
 }
 
 bool LicenceDatabase::isOpen() const
 {
-    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+    return m_engine && m_engine->isOpen();
 }
 
-QSqlDatabase LicenceDatabase::connection() const
+QString LicenceDatabase::displayName() const
 {
-    return QSqlDatabase::database(m_connectionName, false);
+    return m_engine ? m_engine->displayName() : m_path;
+}
+
+SqlDialect LicenceDatabase::dialect() const
+{
+    return m_engine ? m_engine->dialect() : SqlDialect::Sqlite;
+}
+
+DataStamp LicenceDatabase::dataStamp() const
+{
+    if (!isOpen()) {
+        // Without the engine's counts nothing may be kept: no two stamps are equal.
+        DataStamp stamp;
+        stamp.rowChanges = ++m_unstamped;
+        return stamp;
+    }
+    DataStamp stamp = m_engine->dataStamp();
+    // A stamp of one opening never equals one of another, whichever engine was open.
+    stamp.opening = m_openings * 1000003 + stamp.opening;
+    return stamp;
 }
 
 QVariant LicenceDatabase::bindable(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::QDateTime:
-        return storedDateTime(value.toDateTime());
-    case QMetaType::QDate:
-        return storedDateTime(QDateTime(value.toDate(), QTime(0, 0)));
-    case QMetaType::Bool:
-        return value.toBool() ? 1 : 0;
-    case QMetaType::QString: {
-        // A null QString would bind NULL; a text typed into an empty box is an empty text.
-        const QString text = value.toString();
-        return text.isNull() ? QVariant(QStringLiteral("")) : QVariant(withPairedSurrogates(text));
-    }
-    default:
-        return value;
-    }
+    return bindableValue(value);
+}
+
+bool LicenceDatabase::record(bool ok)
+{
+    if (!ok)
+        m_lastError = m_engine->lastError();
+    return ok;
 }
 
 int LicenceDatabase::executeStatement(const QString &sql, const QVariantList &values)
 {
     if (!isOpen()) {
-        setLastError(QStringLiteral("database not open"));
+        m_lastError = {EngineFailure::Connection, QStringLiteral("database not open")};
         return 0;
     }
-    QSqlQuery query(connection());
-    if (!query.prepare(sql)) {
-        setLastError(query.lastError());
-        return 0;
-    }
-    for (const QVariant &value : values)
-        query.addBindValue(bindable(value));
-    if (!query.exec()) {
-        setLastError(query.lastError());
-        return 0;
-    }
-    return 1;
+    return record(m_engine->execute({sql, values})) ? 1 : 0;
 }
 
 StoreResult LicenceDatabase::write(const QString &sql, const QVariantList &values)
 {
-    return executeStatement(sql, values) == 1 ? StoreResult::success() : StoreResult::failure(m_lastError);
+    return executeStatement(sql, values) == 1 ? StoreResult::success() : StoreResult::failure(lastError());
 }
 
 qint64 LicenceDatabase::changedRows() const
 {
-    return m_handle ? static_cast<qint64>(sqlite3_changes64(m_handle)) : 0;
+    return isOpen() ? m_engine->changedRows() : 0;
 }
 
-bool LicenceDatabase::transactionStep(bool (QSqlDatabase::*step)())
+std::unique_ptr<EngineRows> LicenceDatabase::read(const Statement &statement, ReadKind kind)
 {
     if (!isOpen()) {
-        setLastError(QStringLiteral("database not open"));
-        return false;
+        m_lastError = {EngineFailure::Connection, QStringLiteral("database not open")};
+        return nullptr;
     }
-    QSqlDatabase db = connection();
-    if ((db.*step)())
-        return true;
-    setLastError(db.lastError());
-    return false;
+    auto rows = m_engine->read(statement, kind);
+    if (!rows)
+        m_lastError = m_engine->lastError();
+    return rows;
 }
 
-bool LicenceDatabase::beginTransaction()
+QString LicenceDatabase::boundListTable(const QString &alias) const
 {
-    return transactionStep(&QSqlDatabase::transaction);
+    if (dialect() == SqlDialect::Postgres)
+        return QStringLiteral("json_array_elements_text(cast(? as json)) with ordinality as %1(value, key)").arg(alias);
+    return QStringLiteral("json_each(?) as %1").arg(alias);
+}
+
+std::optional<bool> LicenceDatabase::sortsFor(const Statement &statement)
+{
+    if (!isOpen()) {
+        m_lastError = {EngineFailure::Connection, QStringLiteral("database not open")};
+        return std::nullopt;
+    }
+    const std::optional<bool> sorts = m_engine->sortsFor(statement);
+    if (!sorts)
+        m_lastError = m_engine->lastError();
+    return sorts;
+}
+
+bool LicenceDatabase::beginTransaction(bool exclusive)
+{
+    if (!isOpen()) {
+        m_lastError = {EngineFailure::Connection, QStringLiteral("database not open")};
+        return false;
+    }
+    return record(m_engine->begin(exclusive));
 }
 
 bool LicenceDatabase::commitTransaction()
 {
-    return transactionStep(&QSqlDatabase::commit);
+    return isOpen() && record(m_engine->commit());
 }
 
 bool LicenceDatabase::rollbackTransaction()
 {
-    return transactionStep(&QSqlDatabase::rollback);
+    return isOpen() && record(m_engine->rollback());
+}
+
+bool LicenceDatabase::inTransaction() const
+{
+    return isOpen() && m_engine->inTransaction();
 }

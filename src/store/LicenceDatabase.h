@@ -1,24 +1,13 @@
 #pragma once
 
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QString>
 #include <QVariantList>
 
-class Prompter;
-struct sqlite3;
+#include <memory>
 
-// Where the data stands. Two equal stamps mean that no row of any table but the operation log was written in
-// between, through this connection or any other; a reader that keeps results between reads (the register's pages,
-// the long lists) compares them to know that what it kept is still true.
-struct DataStamp
-{
-    quint64 opening = 0;    // which opening of the connection
-    qint64 fileVersion = 0; // the engine's data_version: moves when another connection commits
-    quint64 rowChanges = 0; // rows written through this connection, the log's excepted
-    qint64 uncounted = 0;   // changes the row count could not see (a table emptied at once)
-    bool operator==(const DataStamp &) const = default;
-};
+#include "store/Engine.h"
+
+class Prompter;
 
 // What a write reports: whether the engine carried it out, and the engine's message when it did not.
 struct StoreResult
@@ -31,8 +20,8 @@ struct StoreResult
     explicit operator bool() const { return ok; }
 };
 
-// The one shared connection to the office's database. Statements carry their values as bound parameters,
-// never pasted into the SQL text.
+// The one shared connection to the office's database: a file of the embedded engine, or the office's server.
+// Statements carry their values as bound parameters, never pasted into the SQL text.
 class LicenceDatabase
 {
 public:
@@ -43,9 +32,16 @@ public:
 
     // Connects to an existing database file of the program. Schema checks happen before this (DatabaseFile).
     bool openDatabase(const QString &path);
+    // Works on an engine already connected (the office's server).
+    void openEngine(std::unique_ptr<Engine> engine);
     void closeDatabase();
     bool isOpen() const;
+    // The database file; empty when the data lives on a server.
     const QString &path() const { return m_path; }
+    // Where the data lives, for the user: the file's path or the server's name.
+    QString displayName() const;
+    SqlDialect dialect() const;
+    bool onServer() const { return dialect() == SqlDialect::Postgres; }
 
     // 1 when the engine carried the statement out, 0 otherwise; no message.
     int executeStatement(const QString &sql, const QVariantList &values = {});
@@ -53,49 +49,42 @@ public:
     StoreResult write(const QString &sql, const QVariantList &values = {});
     // The rows the last successful insert, update or delete wrote (their triggers' rows not counted).
     qint64 changedRows() const;
+    // Starts a statement that returns rows; null (with lastError()) when the engine refused it.
+    std::unique_ptr<EngineRows> read(const Statement &statement, ReadKind kind = ReadKind::Short);
+    // A table of the texts of one bound value (a JSON array of texts), with the columns value and key (the place in
+    // the array), under the alias given.
+    QString boundListTable(const QString &alias) const;
+    // Whether the engine sorts to give the statement's order; null when it cannot tell.
+    std::optional<bool> sortsFor(const Statement &statement);
     // A failed begin, commit or rollback leaves the engine's message in lastError(). Multi-statement writes use
     // Transaction rather than these.
-    bool beginTransaction();
+    bool beginTransaction(bool exclusive = false);
     bool commitTransaction();
     bool rollbackTransaction();
+    bool inTransaction() const;
 
-    QSqlDatabase connection() const;
     Prompter *prompter() const { return m_prompter; }
-    const QString &lastError() const { return m_lastError; }
-    // The engine's own report of the last failed statement: its message and its result code.
-    const QSqlError &lastSqlError() const { return m_lastSqlError; }
+    const QString &lastError() const { return m_lastError.message; }
+    // The engine's report of the last failure: its kind and message.
+    const EngineError &lastFailure() const { return m_lastError; }
+    void setLastError(const QString &message) { m_lastError = {EngineFailure::Other, message}; }
+    void setLastError(const EngineError &error) { m_lastError = error; }
 
     // Where the data stands now; see DataStamp.
     DataStamp dataStamp() const;
 
-    // How a value is handed to the engine: date-times as 19-character text, booleans as 0/1, a null text as an
-    // empty text, half a surrogate pair as U+FFFD; an invalid QVariant binds NULL.
+    // How a value is handed to the engine (see bindableValue).
     static QVariant bindable(const QVariant &value);
 
+    Engine *engine() const { return m_engine.get(); }
+
 private:
-    friend class Recordset;
-    friend class ForwardCursor;
-    bool transactionStep(bool (QSqlDatabase::*step)());
-    static void rowWritten(void *self, int operation, const char *database, const char *table, long long rowid);
-    void setLastError(const QString &error)
-    {
-        m_lastError = error;
-        m_lastSqlError = QSqlError();
-    }
-    void setLastError(const QSqlError &error)
-    {
-        m_lastError = error.text();
-        m_lastSqlError = error;
-    }
+    bool record(bool ok);
 
     Prompter *m_prompter;
-    QString m_connectionName;
     QString m_path;
-    QString m_lastError;
-    QSqlError m_lastSqlError;
-    sqlite3 *m_handle = nullptr;
-    quint64 m_openings = 0;
-    quint64 m_rowsWritten = 0; // every row the update hook saw
-    quint64 m_rowChanges = 0;  // the same, less the operation log's
+    EngineError m_lastError;
+    std::unique_ptr<Engine> m_engine;
     mutable quint64 m_unstamped = 0;
+    quint64 m_openings = 0;
 };

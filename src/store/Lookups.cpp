@@ -29,19 +29,24 @@ QStringList issueKinds(LicenceDatabase &database)
 
 QStringList lookupEntries(LicenceDatabase &database, Lookup lookup)
 {
+    // Each entry once, in the order the entries were first added.
     switch (lookup) {
     case Lookup::LegalPersonRole:
-        return column(database, QStringLiteral("select DISTINCT 负责人 from 负责人"), QStringLiteral("负责人"), false);
+        return column(database, QStringLiteral("select 负责人 from 负责人 group by 负责人 order by min(rowid)"),
+                      QStringLiteral("负责人"), false);
     case Lookup::Category:
-        return column(database, QStringLiteral("select DISTINCT 类别 from 餐饮类别"), QStringLiteral("类别"), true);
+        return column(database, QStringLiteral("select 类别 from 餐饮类别 group by 类别 order by min(rowid)"),
+                      QStringLiteral("类别"), true);
     case Lookup::ScopeNoteItem:
-        return column(database, QStringLiteral("select DISTINCT 备注 from 餐饮类别"), QStringLiteral("备注"), true);
+        return column(database, QStringLiteral("select 备注 from 餐饮类别 group by 备注 order by min(rowid)"),
+                      QStringLiteral("备注"), true);
     case Lookup::Nature:
-        return column(database, QStringLiteral("select DISTINCT 单位性质 from 单位性质"), QStringLiteral("单位性质"),
-                      true);
+        return column(database, QStringLiteral("select 单位性质 from 单位性质 group by 单位性质 order by min(rowid)"),
+                      QStringLiteral("单位性质"), true);
     case Lookup::Region: {
-        QStringList entries = column(database, QStringLiteral("select DISTINCT 所属区域 from 所属区域"),
-                                     QStringLiteral("所属区域"), true);
+        QStringList entries = column(
+                database, QStringLiteral("select 所属区域 from 所属区域 group by 所属区域 order by min(rowid)"),
+                QStringLiteral("所属区域"), true);
         const QStringList used
                 = column(database, QStringLiteral("select DISTINCT 所属区域 from 发证数据 order by 所属区域"),
                          QStringLiteral("所属区域"), true);
@@ -92,7 +97,7 @@ QStringList lookupListValues(LicenceDatabase &database, LookupList list)
     bool skipBlank = false;
     switch (list) {
     case LookupList::Categories:
-        sql = QStringLiteral("select DISTINCT 类别 from 餐饮类别");
+        sql = QStringLiteral("select 类别 from 餐饮类别 group by 类别 order by min(rowid)");
         skipBlank = true;
         break;
     case LookupList::CategoryNotes:

@@ -1,8 +1,5 @@
 #include "store/QueryRows.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 #include <algorithm>
 #include <optional>
 
@@ -23,25 +20,20 @@ QDateTime storedOrZero(const QVariant &value)
 // Runs a statement and hands back its rows, the statement finished before anyone acts on them.
 std::optional<QList<QVariantList>> readAll(LicenceDatabase &database, const Statement &statement, int columns)
 {
-    QSqlQuery query(database.connection());
-    query.setForwardOnly(true);
-    if (!query.prepare(statement.sql))
+    auto rows = database.read(statement);
+    if (!rows)
         return std::nullopt;
-    for (int i = 0; i < statement.values.size(); ++i)
-        query.bindValue(i, LicenceDatabase::bindable(statement.values.at(i)));
-    if (!query.exec())
-        return std::nullopt;
-    QList<QVariantList> rows;
-    while (query.next()) {
+    QList<QVariantList> read;
+    while (rows->next()) {
         QVariantList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
-            row << query.value(c);
-        rows << row;
+            row << rows->value(c);
+        read << row;
     }
-    if (query.lastError().isValid())
+    if (rows->error().isError())
         return std::nullopt;
-    return rows;
+    return read;
 }
 
 } // namespace
@@ -136,7 +128,8 @@ bool QueryRows::open(QString *error)
 QList<QStringList> QueryRows::rows(int first, int n)
 {
     QList<QStringList> texts;
-    const std::optional<QList<QVariantList>> values = readAll(m_database, m_index.rowsStatement(first, n), m_readColumns);
+    const std::optional<QList<QVariantList>> values
+            = readAll(m_database, m_index.rowsStatement(first, n), m_readColumns);
     if (!values)
         return texts;
     texts.reserve(values->size());

@@ -1,8 +1,5 @@
 #include "store/Recordset.h"
 
-#include <QSqlError>
-#include <QSqlRecord>
-
 #include "platform/Prompter.h"
 #include "store/LicenceDatabase.h"
 #include "store/Texts.h"
@@ -17,11 +14,10 @@ bool Recordset::openQuery(const QString &sql, const QVariantList &values)
         fail(QStringLiteral("数据库未打开"));
         return false;
     }
-    // Prepared now so that a refused statement is reported at once; it runs when a row is first needed.
-    m_query = std::make_unique<QSqlQuery>(m_database->connection());
-    m_query->setForwardOnly(true);
-    if (!m_query->prepare(sql)) {
-        fail(m_query->lastError().text());
+    // Started now so that a refused statement is reported at once; its rows are read when first needed.
+    m_rows = m_database->read({sql, values});
+    if (!m_rows) {
+        fail(m_database->lastError());
         return false;
     }
     return true;
@@ -30,7 +26,7 @@ bool Recordset::openQuery(const QString &sql, const QVariantList &values)
 void Recordset::fail(const QString &error)
 {
     m_failed = true;
-    m_query.reset();
+    m_rows.reset();
     m_count = 0;
     m_started = true;
     m_onRow = false;
@@ -47,36 +43,26 @@ bool Recordset::start(qint64 offset)
         return false;
     if (offset > 0) {
         // Positioning starts the statement at its row instead of reading the rows before it.
-        m_query = std::make_unique<QSqlQuery>(m_database->connection());
-        m_query->setForwardOnly(true);
-        if (!m_query->prepare(m_sql + QStringLiteral(" limit -1 offset ?"))) {
-            fail(m_query->lastError().text());
-            return false;
-        }
-    } else if (!m_query || m_started) {
-        m_query = std::make_unique<QSqlQuery>(m_database->connection());
-        m_query->setForwardOnly(true);
-        if (!m_query->prepare(m_sql)) {
-            fail(m_query->lastError().text());
-            return false;
-        }
+        QVariantList values = m_values;
+        values << offset;
+        m_rows = m_database->read({m_sql + QStringLiteral(" limit -1 offset ?"), values});
+    } else if (!m_rows || m_started) {
+        m_rows = m_database->read({m_sql, m_values});
     }
-    for (const QVariant &value : std::as_const(m_values))
-        m_query->addBindValue(LicenceDatabase::bindable(value));
-    if (offset > 0)
-        m_query->addBindValue(offset);
-    if (!m_query->exec()) {
-        fail(m_query->lastError().text());
+    if (!m_rows) {
+        fail(m_database->lastError());
         return false;
     }
     m_started = true;
-    m_onRow = m_query->next();
+    m_onRow = m_rows->next();
+    if (!m_onRow && m_rows->error().isError()) {
+        fail(m_rows->error().message);
+        return false;
+    }
     if (m_columnNames.isEmpty()) {
-        // SQLite names the columns once the statement has run.
-        const QSqlRecord record = m_query->record();
-        for (int i = 0; i < record.count(); ++i) {
-            m_columns.insert(record.fieldName(i), i);
-            m_columnNames << record.fieldName(i);
+        for (int i = 0; i < m_rows->columnCount(); ++i) {
+            m_columns.insert(m_rows->columnName(i), i);
+            m_columnNames << m_rows->columnName(i);
         }
     }
     return true;
@@ -93,19 +79,13 @@ int Recordset::recordCount()
     if (!m_open)
         return 0;
     if (!m_count) {
-        QSqlQuery count(m_database->connection());
-        count.setForwardOnly(true);
-        if (!count.prepare(QStringLiteral("select count(*) from (") + m_sql + QLatin1Char(')'))) {
-            fail(count.lastError().text());
+        auto count = m_database->read(
+                {QStringLiteral("select count(*) from (") + m_sql + QStringLiteral(") as 计数"), m_values});
+        if (!count || !count->next()) {
+            fail(count ? count->error().message : m_database->lastError());
             return 0;
         }
-        for (const QVariant &value : std::as_const(m_values))
-            count.addBindValue(LicenceDatabase::bindable(value));
-        if (!count.exec() || !count.next()) {
-            fail(count.lastError().text());
-            return 0;
-        }
-        m_count = count.value(0).toInt();
+        m_count = static_cast<int>(count->integer(0));
     }
     return *m_count;
 }
@@ -118,8 +98,11 @@ void Recordset::moveFirst()
 void Recordset::moveNext()
 {
     ensureStarted();
-    if (m_onRow)
-        m_onRow = m_query->next();
+    if (m_onRow) {
+        m_onRow = m_rows->next();
+        if (!m_onRow && m_rows->error().isError())
+            fail(m_rows->error().message);
+    }
 }
 
 void Recordset::moveToPosition(qint64 n)
@@ -151,7 +134,7 @@ QVariant Recordset::valueAt(int index)
     ensureStarted();
     if (!m_onRow || index < 0 || index >= m_columnNames.size())
         return {};
-    return m_query->value(index);
+    return m_rows->value(index);
 }
 
 QString Recordset::readText(const QString &column)
@@ -212,7 +195,7 @@ QString Recordset::readTextAt(int index)
 
 void Recordset::closeQuery()
 {
-    m_query.reset();
+    m_rows.reset();
     m_open = false;
     m_failed = false;
     m_started = false;

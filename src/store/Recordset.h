@@ -2,12 +2,13 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 
 #include <memory>
 #include <optional>
+
+#include "store/Engine.h"
 
 class LicenceDatabase;
 
@@ -62,7 +63,7 @@ private:
     bool m_failed = false;
     QString m_sql;
     QVariantList m_values;
-    std::unique_ptr<QSqlQuery> m_query;
+    std::unique_ptr<EngineRows> m_rows;
     bool m_started = false;
     bool m_onRow = false;
     std::optional<int> m_count;

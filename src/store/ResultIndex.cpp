@@ -1,58 +1,29 @@
 #include "store/ResultIndex.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlResult>
-
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace {
 
-// Runs a prepared statement with its values; on failure the engine's message goes to error.
-bool run(QSqlQuery &query, const QVariantList &values, QString *error)
-{
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, LicenceDatabase::bindable(values.at(i)));
-    if (query.exec())
-        return true;
-    if (error)
-        *error = query.lastError().text();
-    return false;
-}
-
-// How many steps of its program the engine took for the statement's last run.
-qint64 engineSteps(const QSqlQuery &query)
-{
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return 0;
-    auto *statement = *static_cast<sqlite3_stmt *const *>(handle.constData());
-    return statement ? sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1) : 0;
-}
-
-// The engine's steps a stretch may take to skip: a few milliseconds where every row skipped is read from the table
+// The engine's work a stretch may take to skip: a few milliseconds where every row skipped is read from the table
 // and searched (a name that one licence in seventy has). A page turn never skips more.
 constexpr qint64 kStretchWork = 40000;
 
-// After the last row: true when the statement simply had no more, false with the engine's message when it failed.
-bool endedCleanly(const QSqlQuery &query, QString *error)
+// Starts a statement; on failure the engine's message goes to error.
+std::unique_ptr<EngineRows> run(LicenceDatabase &database, const Statement &statement, QString *error)
 {
-    if (!query.lastError().isValid())
-        return true;
-    if (error)
-        *error = query.lastError().text();
-    return false;
+    auto rows = database.read(statement);
+    if (!rows && error)
+        *error = database.lastError();
+    return rows;
 }
 
-bool prepare(QSqlQuery &query, const QString &sql, QString *error)
+// After the last row: true when the statement simply had no more, false with the engine's message when it failed.
+bool endedCleanly(const EngineRows &rows, QString *error)
 {
-    query.setForwardOnly(true);
-    if (query.prepare(sql))
+    if (!rows.error().isError())
         return true;
     if (error)
-        *error = query.lastError().text();
+        *error = rows.error().message;
     return false;
 }
 
@@ -164,20 +135,17 @@ bool ResultIndex::build(LicenceDatabase &database, const RowQuery &query, QStrin
     // The engine's plan for reading a page from a key decides how the positions are kept.
     m_sorted = m_query.keepRowIds;
     const Position probe{QStringLiteral(""), 0};
-    QSqlQuery plan(database.connection());
     if (!m_sorted) {
-        if (!prepare(plan,
-                     QStringLiteral("explain query plan select rowid from ") + m_query.table + whereText(&probe, false)
-                             + QStringLiteral(" order by ") + orderText() + QStringLiteral(" limit 1 offset 1"),
-                     error))
+        const auto sorts = database.sortsFor({QStringLiteral("select rowid from ") + m_query.table
+                                                      + whereText(&probe, false) + QStringLiteral(" order by ")
+                                                      + orderText() + QStringLiteral(" limit 1 offset 1"),
+                                              whereValues(&probe)});
+        if (!sorts) {
+            if (error)
+                *error = database.lastError();
             return false;
-        if (!run(plan, whereValues(&probe), error))
-            return false;
-        while (plan.next()) {
-            if (plan.value(3).toString().contains(QLatin1String("TEMP B-TREE")))
-                m_sorted = true;
         }
-        plan.finish();
+        m_sorted = *sorts;
     }
 
     const bool built = m_sorted ? buildSorted(database, error) : buildByKey(database, error);
@@ -193,16 +161,16 @@ bool ResultIndex::build(LicenceDatabase &database, const RowQuery &query, QStrin
 
 bool ResultIndex::buildSorted(LicenceDatabase &database, QString *error)
 {
-    QSqlQuery ids(database.connection());
-    if (!prepare(ids,
-                 QStringLiteral("select rowid from ") + m_query.table + whereText(nullptr, false)
-                         + QStringLiteral(" order by ") + orderText(),
-                 error)
-        || !run(ids, m_query.values, error))
+    auto ids = run(database,
+                   {QStringLiteral("select rowid from ") + m_query.table + whereText(nullptr, false)
+                            + QStringLiteral(" order by ") + orderText(),
+                    m_query.values},
+                   error);
+    if (!ids)
         return false;
-    while (ids.next())
-        m_rowIds.push_back(ids.value(0).toLongLong());
-    if (!endedCleanly(ids, error))
+    while (ids->next())
+        m_rowIds.push_back(ids->integer(0));
+    if (!endedCleanly(*ids, error))
         return false;
     m_count = static_cast<int>(m_rowIds.size());
     return true;
@@ -212,62 +180,57 @@ bool ResultIndex::buildByKey(LicenceDatabase &database, QString *error)
 {
     const QString head = QStringLiteral("select ") + keyColumns() + QStringLiteral(" from ") + m_query.table;
     const QString order = QStringLiteral(" order by ") + orderText();
-    const auto readPosition = [](QSqlQuery &q) {
-        return Position{q.value(0), q.value(1).toLongLong()};
+    const auto readPosition = [](const EngineRows &rows) {
+        return Position{rows.value(0), rows.integer(1)};
     };
 
-    QSqlQuery first(database.connection());
-    if (!prepare(first, head + whereText(nullptr, false) + order + QStringLiteral(" limit 1"), error)
-        || !run(first, m_query.values, error))
-        return false;
-    if (!first.next())
-        return endedCleanly(first, error);
-    m_anchors.push_back({0, readPosition(first)});
-    first.finish();
+    {
+        auto first
+                = run(database, {head + whereText(nullptr, false) + order + QStringLiteral(" limit 1"), m_query.values},
+                      error);
+        if (!first)
+            return false;
+        if (!first->next())
+            return endedCleanly(*first, error);
+        m_anchors.push_back({0, readPosition(*first)});
+    }
 
     // Each step skips the rows of one stretch, as a count passes over them, and keeps the key it lands on. The
-    // engine's count of its own steps tells how far apart the rows lay, and so how long the next stretch may be.
-    // The statement differs only for an order value that is missing.
-    QSqlQuery step(database.connection());
-    bool stepForNull = false;
-    bool prepared = false;
+    // engine's count of its own work tells how far apart the rows lay, and so how long the next stretch may be.
     int stretch = kShortestStretch;
     for (;;) {
         const Position &last = m_anchors.back().at;
-        const bool forNull = last.key.isNull() && !m_query.orderColumn.isEmpty();
-        if (!prepared || forNull != stepForNull) {
-            if (!prepare(step, head + whereText(&last, true) + order + QStringLiteral(" limit 1 offset ?"), error))
-                return false;
-            prepared = true;
-            stepForNull = forNull;
-        }
         QVariantList values = whereValues(&last);
         values << stretch - 1;
-        if (!run(step, values, error))
+        auto step = run(database, {head + whereText(&last, true) + order + QStringLiteral(" limit 1 offset ?"), values},
+                        error);
+        if (!step)
             return false;
-        if (!step.next())
+        if (!step->next()) {
+            if (!endedCleanly(*step, error))
+                return false;
             break;
-        m_anchors.push_back({m_anchors.back().row + stretch, readPosition(step)});
+        }
+        m_anchors.push_back({m_anchors.back().row + stretch, readPosition(*step)});
         // Without the engine's count every stretch is a long one.
-        const qint64 work = engineSteps(step);
+        const qint64 work = step->work();
         stretch = work > 0 ? static_cast<int>(
                           std::clamp<qint64>(kStretchWork * stretch / work, kShortestStretch, kLongestStretch))
                            : kLongestStretch;
     }
-    if (!endedCleanly(step, error))
-        return false;
-    step.finish();
 
     const Anchor &last = m_anchors.back();
-    QSqlQuery tail(database.connection());
-    if (!prepare(tail, QStringLiteral("select count(*) from ") + m_query.table + whereText(&last.at, false), error)
-        || !run(tail, whereValues(&last.at), error))
+    auto tail = run(database,
+                    {QStringLiteral("select count(*) from ") + m_query.table + whereText(&last.at, false),
+                     whereValues(&last.at)},
+                    error);
+    if (!tail)
         return false;
-    if (!tail.next()) {
-        endedCleanly(tail, error);
+    if (!tail->next()) {
+        endedCleanly(*tail, error);
         return false;
     }
-    m_count = static_cast<int>(last.row + tail.value(0).toLongLong());
+    m_count = static_cast<int>(last.row + tail->integer(0));
     return true;
 }
 
@@ -286,7 +249,7 @@ Statement ResultIndex::rowsStatement(int first, int n, const QString &columns) c
     if (!m_built || n == 0)
         // A statement that reads nothing, so that a caller needs no case of its own.
         return {QStringLiteral("select ") + shown + QStringLiteral(" from ") + m_query.table
-                        + QStringLiteral(" where 0"),
+                        + QStringLiteral(" where 1 = 0"),
                 {}};
 
     if (m_sorted) {
@@ -317,11 +280,10 @@ std::optional<ResultIndex::Position> ResultIndex::positionOf(LicenceDatabase &da
         return std::nullopt;
     if (m_sorted)
         return Position{{}, m_rowIds[static_cast<size_t>(row)]};
-    const Statement statement = rowsStatement(row, 1, keyColumns());
-    QSqlQuery query(database.connection());
-    if (!prepare(query, statement.sql, nullptr) || !run(query, statement.values, nullptr) || !query.next())
+    auto rows = database.read(rowsStatement(row, 1, keyColumns()));
+    if (!rows || !rows->next())
         return std::nullopt;
-    return Position{query.value(0), query.value(1).toLongLong()};
+    return Position{rows->value(0), rows->integer(1)};
 }
 
 Statement ResultIndex::rowsFrom(const Position &from, bool inclusive, const Position &last, int n,
@@ -338,12 +300,13 @@ Statement ResultIndex::rowsFrom(const Position &from, bool inclusive, const Posi
 bool rangeIsWide(LicenceDatabase &database, const QString &table, const QString &column, const QVariant &low,
                  const QVariant &high)
 {
-    QSqlQuery size(database.connection());
-    size.setForwardOnly(true);
-    if (!size.exec(QStringLiteral("select max(rowid) from ") + table) || !size.next())
-        return false;
-    const qint64 enough = size.value(0).toLongLong() / 16 + 1;
-    size.finish();
+    qint64 enough = 0;
+    {
+        auto size = database.read({QStringLiteral("select max(rowid) from ") + table, {}});
+        if (!size || !size->next())
+            return false;
+        enough = size->integer(0) / 16 + 1;
+    }
 
     QString range;
     QVariantList values;
@@ -357,11 +320,11 @@ bool rangeIsWide(LicenceDatabase &database, const QString &table, const QString 
     }
     if (range.isEmpty())
         return true;
-    QSqlQuery rows(database.connection());
     values << enough;
-    if (!prepare(rows, QStringLiteral("select count(*) from (select 1 from %1 where %2 limit ?)").arg(table, range),
-                 nullptr)
-        || !run(rows, values, nullptr) || !rows.next())
+    auto rows = database.read(
+            {QStringLiteral("select count(*) from (select 1 from %1 where %2 limit ?) as 样本").arg(table, range),
+             values});
+    if (!rows || !rows->next())
         return false;
-    return rows.value(0).toLongLong() >= enough;
+    return rows->integer(0) >= enough;
 }

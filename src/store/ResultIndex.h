@@ -9,13 +9,6 @@
 
 #include "store/LicenceDatabase.h"
 
-// A statement with its bound values.
-struct Statement
-{
-    QString sql;
-    QVariantList values;
-};
-
 // The rows a long list shows: those of one table that meet a condition, in the order of one column.
 struct RowQuery
 {

@@ -70,7 +70,7 @@ TEST_F(AcceptanceStoreTest, ACommitTheEngineRefusesIsAFailure)
     EXPECT_TRUE(saved.message.contains(QStringLiteral("FOREIGN KEY"))) << saved.message.toStdString();
     EXPECT_EQ(0, countRows(QStringLiteral("受理信息")));
     // The connection is usable again.
-    ASSERT_TRUE(QSqlQuery(context->database.connection()).exec(QStringLiteral("DROP TRIGGER temp.拒绝提交")));
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("DROP TRIGGER temp.拒绝提交")));
     EXPECT_TRUE(saveAcceptance(context->database, record(QStringLiteral("第1号"), QStringLiteral("红星饭店")),
                                AcceptanceWrite::Insert));
 }

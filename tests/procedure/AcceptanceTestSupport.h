@@ -33,10 +33,9 @@ inline void PrintTo(const AcceptanceForm &f, std::ostream *os)
 // trigger "拒绝提交" ends it.
 inline void refuseAcceptanceCommits(LicenceDatabase &database)
 {
-    QSqlQuery q(database.connection());
     for (const char *sql :
          {"CREATE TEMP TABLE 父(id INTEGER PRIMARY KEY)",
           "CREATE TEMP TABLE 子(pid INTEGER REFERENCES 父(id) DEFERRABLE INITIALLY DEFERRED)",
           "CREATE TEMP TRIGGER 拒绝提交 AFTER INSERT ON main.受理信息 BEGIN INSERT INTO 子 VALUES (1); END"})
-        ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << sql;
+        ASSERT_EQ(1, database.executeStatement(QString::fromUtf8(sql))) << sql;
 }

@@ -152,13 +152,11 @@ TEST_F(ExpiryDetectionTest, TheStatementWalksTheIndexOfTheLicencesInForce)
 {
     const Statement s = expiry::statement(QDate(2026, 3, 5), 3);
     EXPECT_EQ(QVariantList{QStringLiteral("2026-06-04 00:00:00")}, s.values);
-    QSqlQuery plan(context->database.connection());
-    ASSERT_TRUE(plan.prepare(QStringLiteral("explain query plan ") + s.sql));
-    plan.addBindValue(s.values.at(0));
-    ASSERT_TRUE(plan.exec());
+    auto plan = context->database.read({QStringLiteral("explain query plan ") + s.sql, s.values});
+    ASSERT_TRUE(plan);
     QStringList steps;
-    while (plan.next())
-        steps << plan.value(3).toString();
+    while (plan->next())
+        steps << plan->value(3).toString();
     EXPECT_EQ(1, steps.size()) << steps.join(u'|').toStdString();
     EXPECT_TRUE(steps.join(u'|').contains(QStringLiteral("发证数据_在用"))) << steps.join(u'|').toStdString();
 }

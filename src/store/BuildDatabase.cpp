@@ -1,4 +1,4 @@
-#include "legacy/BuildDatabase.h"
+#include "store/BuildDatabase.h"
 
 #include <QFile>
 #include <QTemporaryFile>

@@ -6,10 +6,11 @@
 #include <QString>
 #include <QVariantList>
 
-#include "legacy/LegacyValues.h"
-
 struct sqlite3;
 struct sqlite3_stmt;
+
+// What a column of our tables holds, as an import maps values to it.
+enum class TargetKind { Text, Integer, Real, Boolean, DateTime };
 
 // A column of one of our tables, as the import fills it.
 struct TargetColumn
