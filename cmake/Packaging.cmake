@@ -49,13 +49,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_STRIP_FILES TRUE)
-# The libraries the executable links come from dpkg-shlibdeps; what it loads at run time is named here: the
-# database driver, the display plugins, and the fonts behind the office's font names.
+# The libraries the executable links (SQLite and libpq among them) come from dpkg-shlibdeps; what it loads at run
+# time is named here: the display plugins and the fonts behind the office's font names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6sql6-sqlite, qt6-qpa-plugins, fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-microhei")
+  "qt6-qpa-plugins, fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-microhei")
 # The word processor and the spreadsheet show the documents the program produces; without them it writes the
 # fallback files. Qt's Chinese texts make its own dialogs speak the office's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "libreoffice-writer | libreoffice-writer-nogui, libreoffice-calc | libreoffice-calc-nogui, qt6-translations-l10n")
+# A workstation of an office whose register lives on a server backs it up with the server's own tools.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "postgresql-client")
 include(CPack)

@@ -210,8 +210,10 @@ void BackupWindow::backup()
 
 void BackupWindow::chooseFile()
 {
-    const QString path = m_context.prompter.openFileName(this, QStringLiteral("打开"), m_context.paths.backupDir(),
-                                                         QStringLiteral("数据库文件(*.mdb)"));
+    const QString filter = m_context.database.onServer() ? QStringLiteral("数据库服务器的备份文件(*.dump)")
+                                                         : QStringLiteral("数据库文件(*.mdb)");
+    const QString path
+            = m_context.prompter.openFileName(this, QStringLiteral("打开"), m_context.paths.backupDir(), filter);
     if (!path.isEmpty())
         m_file->setText(QDir::toNativeSeparators(path));
 }
@@ -241,8 +243,10 @@ void BackupWindow::restore()
                         Prompter::Icon::Information);
         return;
     case RestoreOutcome::Result::NotOurs:
-        prompter.inform(QStringLiteral("数据库恢复失败\n%1\n%2").arg(refusal(outcome.kind, chosen), kUnchanged),
-                        kRestoreTitle, this, Prompter::Icon::Critical);
+        prompter.inform(
+                QStringLiteral("数据库恢复失败\n%1\n%2")
+                        .arg(outcome.error.isEmpty() ? refusal(outcome.kind, chosen) : outcome.error, kUnchanged),
+                kRestoreTitle, this, Prompter::Icon::Critical);
         return;
     case RestoreOutcome::Result::Damaged:
         prompter.inform(QStringLiteral("数据库恢复失败\n“%1”已经损坏，不能用来恢复：\n%2\n%3")
@@ -266,6 +270,12 @@ void BackupWindow::compact()
         return compactDatabase(m_context, progress, m_rename);
     });
     Prompter &prompter = m_context.prompter;
+    if (outcome.result == 4) {
+        prompter.inform(
+                QStringLiteral("数据保存在数据库服务器上，服务器会自动整理数据（autovacuum），不需要在这里压缩。"),
+                Prompter::tipTitle(), this, Prompter::Icon::Information);
+        return;
+    }
     if (outcome.noSpace) {
         prompter.inform(QStringLiteral("磁盘空间不足，没有压缩。\n") + outcome.error, Prompter::tipTitle(), this,
                         Prompter::Icon::Warning);
@@ -291,7 +301,7 @@ void BackupWindow::compact()
 void BackupWindow::checkIntegrity()
 {
     const IntegrityResult result = whileWorking(QStringLiteral("正在检查…"), [&](const Progress &progress) {
-        return checkDatabaseIntegrity(m_context.paths.databaseFile(), progress);
+        return checkOfficeDatabase(m_context, progress);
     });
     Prompter &prompter = m_context.prompter;
     if (!result.checked)

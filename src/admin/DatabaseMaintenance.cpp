@@ -10,6 +10,7 @@
 #include "context/AppContext.h"
 #include "context/Startup.h"
 #include "platform/Clock.h"
+#include "store/ServerMaintenance.h"
 #include "store/SaveFailure.h"
 #include "store/Transaction.h"
 #include "store/WorkFiles.h"
@@ -57,7 +58,8 @@ std::pair<QDateTime, int> backupTime(const QFileInfo &file)
 QStringList backupsByTime(const QString &backupDir)
 {
     QList<std::pair<std::pair<QDateTime, int>, QString>> backups;
-    for (const QFileInfo &file : QDir(backupDir).entryInfoList({QStringLiteral("*.mdb")}, QDir::Files))
+    for (const QFileInfo &file :
+         QDir(backupDir).entryInfoList({QStringLiteral("*.mdb"), QLatin1Char('*') + kServerBackupSuffix}, QDir::Files))
         backups.append({backupTime(file), file.fileName()});
     std::sort(backups.begin(), backups.end(), [](const auto &a, const auto &b) { return a > b; });
     QStringList names;
@@ -83,13 +85,47 @@ QString spaceShortage(const QString &folder, const SpaceCheck &space)
 
 FileResult backUpOfficeDatabase(AppContext &context, const Progress &progress)
 {
+    if (context.database.onServer())
+        return backupServerDatabase(context.database, context.paths.backupDir(), context.clock.now());
     return backupDatabase(context.paths.databaseFile(), context.paths.backupDir(), context.clock.now(), progress);
 }
+
+namespace {
+
+// On the server: only a backup of this program's register, checked by pg_restore first; the register as it stands
+// is backed up before, and the backup goes in in one transaction.
+RestoreOutcome restoreOnServer(AppContext &context, const QString &chosen)
+{
+    RestoreOutcome outcome;
+    if (const QString problem = serverBackupProblem(chosen); !problem.isEmpty()) {
+        outcome.result = RestoreOutcome::Result::NotOurs;
+        outcome.kind = DatabaseFileKind::Foreign;
+        outcome.error = problem;
+        return outcome;
+    }
+    const FileResult safety = backUpOfficeDatabase(context);
+    if (!safety) {
+        outcome.error = QStringLiteral("恢复前没能备份现有的数据：") + safety.error;
+        return outcome;
+    }
+    outcome.safetyCopy = safety.path;
+    const FileResult restored = restoreServerDatabase(context.database, chosen);
+    if (!restored) {
+        outcome.error = restored.error;
+        return outcome;
+    }
+    outcome.result = RestoreOutcome::Result::Restored;
+    return outcome;
+}
+
+} // namespace
 
 RestoreOutcome restoreDatabase(AppContext &context, const QString &chosen, const Progress &progress,
                                const RenameFile &rename)
 {
     RestoreOutcome outcome;
+    if (context.database.onServer())
+        return restoreOnServer(context, chosen);
     const QString live = context.paths.databaseFile();
     if (sameFile(chosen, live)) {
         outcome.result = RestoreOutcome::Result::SameFile;
@@ -145,6 +181,11 @@ RestoreOutcome restoreDatabase(AppContext &context, const QString &chosen, const
 CompactionOutcome compactDatabase(AppContext &context, const Progress &progress, const RenameFile &rename)
 {
     CompactionOutcome outcome;
+    if (context.database.onServer()) {
+        // The server reclaims the room of deleted rows itself; there is no file here to compact.
+        outcome.result = 4;
+        return outcome;
+    }
     const QString live = context.paths.databaseFile();
     outcome.sizeBefore = fileSize(live);
     const QString folder = QFileInfo(live).absolutePath();
@@ -178,7 +219,7 @@ InitialisationOutcome clearRegisterData(AppContext &context, const Progress &pro
 {
     InitialisationOutcome outcome;
     const QString live = context.paths.databaseFile();
-    const SpaceCheck space = spaceFor(context.paths.backupDir(), fileSize(live));
+    const SpaceCheck space = spaceFor(context.paths.backupDir(), context.database.onServer() ? 0 : fileSize(live));
     if (!space.enough) {
         outcome.result = InitialisationOutcome::Result::NoSpace;
         outcome.error = spaceShortage(context.paths.backupDir(), space);
@@ -215,4 +256,11 @@ InitialisationOutcome clearRegisterData(AppContext &context, const Progress &pro
     }
     QFile::remove(mark);
     return outcome;
+}
+
+IntegrityResult checkOfficeDatabase(AppContext &context, const Progress &progress)
+{
+    if (context.database.onServer())
+        return checkServerIntegrity(context.database);
+    return checkDatabaseIntegrity(context.paths.databaseFile(), progress);
 }

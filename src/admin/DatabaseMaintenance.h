@@ -54,6 +54,7 @@ struct CompactionOutcome
 {
     // 0 compacted; 2 the engine could not make the compacted copy, or it failed its check (engineError says
     // why); 3 the copy could not take the database's place. With 2 and 3 the database is exactly as it was.
+    // 4: the register is on the office's server, which reclaims room itself (autovacuum); nothing to do here.
     int result = 0;
     bool noSpace = false; // nothing was tried
     QString engineError;
@@ -79,3 +80,6 @@ struct InitialisationOutcome
 // Backs the database up, then empties the licences, their archives, the applications and the log in one
 // transaction. Nothing is deleted unless the backup is complete.
 InitialisationOutcome clearRegisterData(AppContext &context, const Progress &progress = {});
+
+// The engine's deep check of the office's register: of the database file, or the server's (amcheck).
+IntegrityResult checkOfficeDatabase(AppContext &context, const Progress &progress = {});

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -12,6 +13,7 @@
 #include "platform/Office.h"
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
+#include "store/ServerSetup.h"
 
 namespace {
 
@@ -76,19 +78,27 @@ QString versionText()
 
 QString commandLineHelp()
 {
-    return QStringLiteral("用法：veskaro [选项]\n"
-                          "餐饮服务许可证管理程序。不带选项时打开程序窗口。\n"
-                          "\n"
-                          "选项：\n"
-                          "  --import <旧版数据库.mdb> [--ini <cyfw.ini>]\n"
-                          "                 不打开窗口，把旧版程序的数据库（和设置文件）导入数据文件夹；\n"
-                          "                 原有数据库先备份到 backup/。成功时退出状态为 0，失败为 1。\n"
-                          "  --check        不打开窗口，检查程序文件夹（image/、normal/）是否完整，\n"
-                          "                 并在数据文件夹中打开数据库（第一次运行时新建）。\n"
-                          "  --version      显示版本后退出。\n"
-                          "  --help         显示本说明后退出。\n"
-                          "\n"
-                          "数据文件夹：$XDG_DATA_HOME/veskaro（通常是 ~/.local/share/veskaro）。\n");
+    return QStringLiteral(
+            "用法：veskaro [选项]\n"
+            "餐饮服务许可证管理程序。不带选项时打开程序窗口。\n"
+            "\n"
+            "选项：\n"
+            "  --import <旧版数据库.mdb> [--ini <cyfw.ini>]\n"
+            "                 不打开窗口，把旧版程序的数据库（和设置文件）导入数据文件夹；\n"
+            "                 原有数据库先备份到 backup/。成功时退出状态为 0，失败为 1。\n"
+            "  --check        不打开窗口，检查程序文件夹（image/、normal/）是否完整，\n"
+            "                 并打开数据库（数据文件夹中的数据库第一次运行时新建；\n"
+            "                 cyfw.ini 的 [数据库] 一节指定了服务器时，连接服务器）。\n"
+            "  --create-server-database <连接串>\n"
+            "                 在数据库服务器（PostgreSQL）的空数据库中建立本程序的数据表，\n"
+            "                 例如 \"host=192.168.1.10 dbname=veskaro user=veskaro sslmode=verify-full\"。\n"
+            "  --copy-to-server <连接串> [--from <数据库文件>]\n"
+            "                 把本机的数据库（或指定的文件）全部复制到服务器上的空数据库，\n"
+            "                 复制后逐项核对，并列出每个表的行数。\n"
+            "  --version      显示版本后退出。\n"
+            "  --help         显示本说明后退出。\n"
+            "\n"
+            "数据文件夹：$XDG_DATA_HOME/veskaro（通常是 ~/.local/share/veskaro）。\n");
 }
 
 int runSelfCheck(const AppPaths &paths, QTextStream &out, QTextStream &err)
@@ -112,10 +122,52 @@ int runSelfCheck(const AppPaths &paths, QTextStream &out, QTextStream &err)
     AppContext context(paths, prompter, clock, shell, office);
     const bool opened = openOfficeDatabase(context);
     if (opened)
-        out << "数据库：" << QDir::toNativeSeparators(paths.databaseFile()) << "\n";
+        out << "数据库：" << QDir::toNativeSeparators(context.database.displayName()) << "\n";
     const bool ok = complete && opened;
     (ok ? out : err) << (ok ? "检查通过。\n" : "检查未通过。\n");
     out.flush();
     err.flush();
     return ok ? 0 : 1;
+}
+
+namespace {
+
+// The value after an option, or an empty text.
+QString valueAfter(const QStringList &arguments, const QString &option)
+{
+    const qsizetype at = arguments.indexOf(option);
+    return at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : QString();
+}
+
+} // namespace
+
+int runCreateServerDatabase(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    const QString conninfo = valueAfter(arguments, QStringLiteral("--create-server-database"));
+    if (conninfo.isEmpty()) {
+        err << "用法：veskaro --create-server-database <连接串>\n";
+        return 1;
+    }
+    ConsolePrompter prompter(err);
+    const SetupResult r = createServerRegister(conninfo.toUtf8(), QDate::currentDate(), &prompter);
+    (r.ok ? out : err) << r.message << "\n";
+    return r.ok ? 0 : 1;
+}
+
+int runCopyToServer(const QStringList &arguments, const AppPaths &paths, QTextStream &out, QTextStream &err)
+{
+    const QString conninfo = valueAfter(arguments, QStringLiteral("--copy-to-server"));
+    if (conninfo.isEmpty()) {
+        err << "用法：veskaro --copy-to-server <连接串> [--from <数据库文件>]\n";
+        return 1;
+    }
+    QString file = valueAfter(arguments, QStringLiteral("--from"));
+    if (file.isEmpty())
+        file = paths.databaseFile();
+    ConsolePrompter prompter(err);
+    const SetupResult r = copyToServer(file, conninfo.toUtf8(), &prompter);
+    for (const SetupResult::TableCount &count : r.counts)
+        out << count.table << "：" << count.rows << "\n";
+    (r.ok ? out : err) << r.message << "\n";
+    return r.ok ? 0 : 1;
 }

@@ -20,6 +20,7 @@
 #include "admin/BackupWindow.h"
 #include "admin/BasicInfoWindow.h"
 #include "admin/DataInitialisation.h"
+#include "admin/DatabaseMaintenance.h"
 #include "admin/HistoryWindow.h"
 #include "app/AboutWindow.h"
 #include "app/FirstStartWindow.h"
@@ -511,7 +512,7 @@ void MainWindow::checkIntegrity()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Reads every page, which takes a while on a large register: it runs only when asked for.
-    const IntegrityResult result = checkDatabaseIntegrity(m_context.paths.databaseFile());
+    const IntegrityResult result = checkOfficeDatabase(m_context);
     QApplication::restoreOverrideCursor();
     const QStringList problems = result.checked ? result.problems : QStringList{result.error};
     if (problems.isEmpty()) {

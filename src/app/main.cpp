@@ -43,6 +43,10 @@ int consoleCommand(int argc, char **argv, std::string_view option)
         out << commandLineHelp();
         return 0;
     }
+    if (option == "--create-server-database")
+        return runCreateServerDatabase(QCoreApplication::arguments(), out, err);
+    if (option == "--copy-to-server")
+        return runCopyToServer(QCoreApplication::arguments(), AppPaths::standard(), out, err);
     return runSelfCheck(AppPaths::standard(), out, err);
 }
 
@@ -54,7 +58,8 @@ int main(int argc, char **argv)
         const std::string_view option(argv[i]);
         if (option == "--import")
             return importCommand(argc, argv);
-        if (option == "--version" || option == "--help" || option == "--check")
+        if (option == "--version" || option == "--help" || option == "--check" || option == "--create-server-database"
+            || option == "--copy-to-server")
             return consoleCommand(argc, argv, option);
     }
     prepareProgramEnvironment();

@@ -4,11 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSqlQuery>
 
 #include "context/AppContext.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "store/DatabaseServer.h"
+#include "store/Query.h"
 #include "store/BasicInfo.h"
 #include "store/DatabaseFiles.h"
 #include "store/Operators.h"
@@ -43,11 +44,11 @@ void finishDataInitialisation(AppContext &context)
     const QString mark = initialisationMark(context.paths);
     if (!QFileInfo::exists(mark))
         return;
-    QSqlQuery query(context.database.connection());
+    Query query(context.database);
     for (const QString &table : initialisationTables()) {
         if (!query.exec(QStringLiteral("select exists(select 1 from %1)").arg(table)) || !query.next())
             return;
-        if (query.value(0).toBool()) {
+        if (query.integer(0) != 0) {
             QFile::remove(mark);
             return;
         }
@@ -88,8 +89,28 @@ void tidyDataFolder(const AppPaths &paths, const QLockFile *lock)
     removeStaleWorkFiles(paths.dataDir, paths.databaseFile(), paths.backupDir());
 }
 
+namespace {
+
+// A workstation of an office whose register lives on its server: it never falls back to a database of its own.
+bool openServerDatabase(AppContext &context, const ServerSettings &server)
+{
+    ServerConnection connection = connectToServer(server.conninfo(), &context.prompter);
+    if (!connection.engine) {
+        context.prompter.inform(connection.error + QStringLiteral("\n程序退出。"), Prompter::tipTitle(), nullptr,
+                                Prompter::Icon::Critical);
+        return false;
+    }
+    context.database.openEngine(std::move(connection.engine));
+    upgradeDatabase(context.database);
+    return true;
+}
+
+} // namespace
+
 bool openOfficeDatabase(AppContext &context)
 {
+    if (const ServerSettings server = serverSettingsFrom(context.settings); server.named())
+        return openServerDatabase(context, server);
     const AppPaths &paths = context.paths;
     const QString file = paths.databaseFile();
     switch (inspectDatabaseFile(file)) {

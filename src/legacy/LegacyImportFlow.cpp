@@ -22,6 +22,13 @@ LegacyImportFlow::LegacyImportFlow(Prompter &prompter, Clock &clock, QString dat
 
 bool LegacyImportFlow::run(QWidget *parent)
 {
+    // The import builds a database file; a register on the office's server takes one through --copy-to-server.
+    if (m_live && m_live->onServer()) {
+        m_prompter.inform(QStringLiteral("数据保存在数据库服务器上，不能在这里导入旧版数据。请在一台电脑上导入后，"
+                                         "用“veskaro --copy-to-server”复制到服务器。"),
+                          Prompter::tipTitle(), parent, Prompter::Icon::Warning);
+        return false;
+    }
     const QString file = m_prompter.openFileName(parent, QStringLiteral("选择旧版数据库"), QDir::homePath(),
                                                  QStringLiteral("旧版数据库 (*.mdb *.MDB);;所有文件 (*)"));
     if (file.isEmpty())

@@ -40,6 +40,9 @@ public:
     virtual std::optional<QFont> chooseFont(const QFont &initial, QWidget *parent) = 0;
     // Runs a modal window of the program and returns its result code.
     virtual int runDialog(QDialog &dialog) = 0;
+    // Asks for a secret (a password) in a box that does not show what is typed; nullopt when the user cancels or
+    // nobody can be asked.
+    virtual std::optional<QString> askSecret(const QString &, const QString &, QWidget *) { return std::nullopt; }
 
     // An information box with an OK button.
     void inform(const QString &text, const QString &title, QWidget *parent = nullptr, Icon icon = Icon::Information)

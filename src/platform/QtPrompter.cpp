@@ -1,5 +1,7 @@
 #include "platform/QtPrompter.h"
 
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -52,6 +54,15 @@ bool QtPrompter::choosePrinter(QPrinter &printer, QWidget *parent)
 {
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QString> QtPrompter::askSecret(const QString &prompt, const QString &title, QWidget *parent)
+{
+    bool ok = false;
+    const QString secret = QInputDialog::getText(parent, title, prompt, QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return secret;
 }
 
 std::optional<QFont> QtPrompter::chooseFont(const QFont &initial, QWidget *parent)

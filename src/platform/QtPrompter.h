@@ -12,4 +12,5 @@ public:
     bool choosePrinter(QPrinter &printer, QWidget *parent) override;
     std::optional<QFont> chooseFont(const QFont &initial, QWidget *parent) override;
     int runDialog(QDialog &dialog) override;
+    std::optional<QString> askSecret(const QString &prompt, const QString &title, QWidget *parent) override;
 };

@@ -75,25 +75,6 @@ bool renameNoReplace(const QString &from, const QString &to)
     return true;
 }
 
-// Gives a complete copy in backupDir the name of a backup: <DateText of now><suffix>, or, when that name is taken,
-// <DateText>（2）<suffix> and so on; an existing file is never replaced.
-FileResult keepAsBackup(const QString &part, const QString &backupDir, const QDateTime &now, const QString &suffix)
-{
-    const QString stem = QDir(backupDir).filePath(DateText(now));
-    for (int n = 1;; ++n) {
-        const QString name = n == 1 ? stem + suffix : QStringLiteral("%1（%2）%3").arg(stem).arg(n).arg(suffix);
-        if (renameNoReplace(part, name)) {
-            syncPath(backupDir, true);
-            return {true, name, {}};
-        }
-        if (errno != EEXIST) {
-            const QString why = systemError(errno);
-            QFile::remove(part);
-            return failed(QStringLiteral("无法建立备份文件“%1”：%2").arg(shown(name), why));
-        }
-    }
-}
-
 // A connection of the sqlite3 C API of its own, beside the program's: a copy or a check reads only what was
 // committed, and never disturbs the program's connection.
 class Connection
@@ -243,6 +224,25 @@ QString copyProblem(const QString &copy, const QMap<QString, qint64> &rows)
 }
 
 } // namespace
+
+// Gives a complete copy in backupDir the name of a backup: <DateText of now><suffix>, or, when that name is taken,
+// <DateText>（2）<suffix> and so on; an existing file is never replaced.
+FileResult keepAsBackup(const QString &part, const QString &backupDir, const QDateTime &now, const QString &suffix)
+{
+    const QString stem = QDir(backupDir).filePath(DateText(now));
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? stem + suffix : QStringLiteral("%1（%2）%3").arg(stem).arg(n).arg(suffix);
+        if (renameNoReplace(part, name)) {
+            syncPath(backupDir, true);
+            return {true, name, {}};
+        }
+        if (errno != EEXIST) {
+            const QString why = systemError(errno);
+            QFile::remove(part);
+            return failed(QStringLiteral("无法建立备份文件“%1”：%2").arg(shown(name), why));
+        }
+    }
+}
 
 bool renameFileOver(const QString &from, const QString &to, QString *error)
 {

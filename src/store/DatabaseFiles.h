@@ -51,6 +51,10 @@ QString sizeText(qint64 bytes);
 FileResult backupDatabase(const QString &database, const QString &backupDir, const QDateTime &now,
                           const Progress &progress = {});
 
+// Gives a complete file in backupDir (a private work file there) the name of a backup: <DateText of now><suffix>,
+// or, when that name is taken, <DateText>（2）<suffix> and so on; an existing file is never replaced.
+FileResult keepAsBackup(const QString &part, const QString &backupDir, const QDateTime &now, const QString &suffix);
+
 // Copies any file byte for byte into backupDir under a backup's name, <DateText of now><suffix>, never replacing
 // one; the copy takes the name only when it is complete and on the disk.
 FileResult backupFileCopy(const QString &file, const QString &backupDir, const QDateTime &now, const QString &suffix);

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryFile>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include "store/LicenceDatabase.h"
 #include "store/LicenceRecord.h"
+#include "store/SqliteEngine.h"
 #include "store/Texts.h"
 
 namespace {
@@ -83,24 +83,16 @@ const char *const kPositionColumns[28]
            "发证月左边",   "发证日左边",   "发证备注左边",  "起止时间顶边",  "起始年左边",   "起始月左边",
            "起始日左边",   "终止年左边",   "终止月左边",    "终止日左边"};
 
-bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
+bool exec(Engine &engine, const QString &sql, const QVariantList &values, QString *error)
 {
-    if (!query.prepare(sql)) {
-        if (error)
-            *error = query.lastError().text();
-        return false;
-    }
-    for (const QVariant &v : values)
-        query.addBindValue(LicenceDatabase::bindable(v));
-    if (!query.exec()) {
-        if (error)
-            *error = query.lastError().text() + QStringLiteral(": ") + sql;
-        return false;
-    }
-    return true;
+    if (engine.execute({sql, values}))
+        return true;
+    if (error)
+        *error = engine.lastError().message + QStringLiteral(": ") + sql;
+    return false;
 }
 
-bool insertReferenceRows(QSqlQuery &q, const QDate &today, QString *error)
+bool insertReferenceRows(Engine &q, const QDate &today, QString *error)
 {
     for (const SchemeRow &s : kSchemes) {
         QStringList columns = {QStringLiteral("保存方案"), QStringLiteral("编号字体"), QStringLiteral("编号字号"),
@@ -157,19 +149,12 @@ bool insertReferenceRows(QSqlQuery &q, const QDate &today, QString *error)
 
 void replayJournal(const QString &path)
 {
-    const QString connection = QStringLiteral("veskaro-replay");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            // The first read of a read-write connection rolls the interrupted transaction back.
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("select count(*) from sqlite_master"));
-            q.finish();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(connection);
+    // The first read of a read-write connection rolls the interrupted transaction back.
+    SqliteEngine engine;
+    if (!engine.open(path))
+        return;
+    if (auto rows = engine.read({QStringLiteral("select count(*) from sqlite_master"), {}}))
+        rows->next();
 }
 
 } // namespace
@@ -182,9 +167,14 @@ QStringList upgradeStatements()
                            "WHERE 发证备注<>'注销'")};
 }
 
+QStringList serverStatements(const QString &statement);
+
 bool upgradeDatabase(LicenceDatabase &database, QString *error)
 {
-    for (const QString &statement : upgradeStatements()) {
+    QStringList statements;
+    for (const QString &statement : upgradeStatements())
+        statements << (database.onServer() ? serverStatements(statement) : QStringList{statement});
+    for (const QString &statement : std::as_const(statements)) {
         if (database.executeStatement(statement) != 1) {
             if (error)
                 *error = database.lastError();
@@ -211,6 +201,151 @@ const QStringList &printPositionColumns()
         return list;
     }();
     return columns;
+}
+
+// A statement of the embedded schema, as the server takes it: text in byte order ("C", the embedded engine's
+// order), numbers as bigint and double precision, the date check as a pattern, and the row id the embedded engine
+// gives every table as a column of its own. Every index ends in the row id and puts missing values first, as the
+// embedded engine's do, so that the same orders walk an index on both.
+QStringList serverStatements(const QString &statement)
+{
+    if (statement.startsWith(QLatin1String("PRAGMA")))
+        return {};
+    static const QRegularExpression index(
+            QStringLiteral("^CREATE INDEX (IF NOT EXISTS )?(\\S+) ON (\\S+)\\(([^)]*)\\)(.*)$"));
+    if (const auto m = index.match(statement); m.hasMatch()) {
+        QStringList columns = m.captured(4).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (QString &column : columns)
+            column = column.trimmed() + QStringLiteral(" nulls first");
+        columns << QStringLiteral("rowid");
+        return {QStringLiteral("CREATE INDEX %1%2 ON %3(%4)%5")
+                        .arg(m.captured(1), m.captured(2), m.captured(3), columns.join(QStringLiteral(", ")),
+                             m.captured(5))};
+    }
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE (\\S+) \\((.*)\\) STRICT$"));
+    const auto m = table.match(statement);
+    if (!m.hasMatch())
+        return {statement};
+    const QString name = m.captured(1);
+    QString body = m.captured(2);
+    static const QRegularExpression glob(QStringLiteral("(\\S+) GLOB '[^']*'"));
+    body.replace(glob, QStringLiteral("\\1 ~ '^[0-9]{4}-[0-1][0-9]-[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-5][0-9]$'"));
+    body.replace(QStringLiteral(" TEXT"), QStringLiteral(" text COLLATE \"C\""));
+    body.replace(QStringLiteral(" REAL"), QStringLiteral(" double precision"));
+    body.replace(QStringLiteral(" INTEGER"), QStringLiteral(" bigint"));
+    // A unique column gets an index of its own that puts missing values first, like the others.
+    QStringList uniques;
+    static const QRegularExpression unique(QStringLiteral("(\\S+) text COLLATE \"C\" NOT NULL UNIQUE"));
+    for (auto it = unique.globalMatch(body); it.hasNext();)
+        uniques << it.next().captured(1);
+    body.replace(QStringLiteral(" NOT NULL UNIQUE"), QStringLiteral(" NOT NULL"));
+    QStringList out{QStringLiteral("CREATE TABLE %1 (%2, rowid bigint GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY)")
+                            .arg(name, body)};
+    for (const QString &column : uniques)
+        out << QStringLiteral("CREATE UNIQUE INDEX %1_%2_唯一 ON %1(%2 nulls first)").arg(name, column);
+    return out;
+}
+
+QStringList serverSchemaStatements()
+{
+    QStringList s;
+    for (const QString &statement : schemaStatements())
+        s << serverStatements(statement);
+    // What the embedded engine keeps in the file's header.
+    s << QStringLiteral("CREATE TABLE 程序信息 (应用标识 bigint NOT NULL, 架构版本 bigint NOT NULL)");
+    s << QStringLiteral("INSERT INTO 程序信息 VALUES (%1, %2)").arg(kApplicationId).arg(kSchemaVersion);
+    // Every workstation listens: a commit that wrote any table but the operation log tells the others that what
+    // they keep of the data is no longer current.
+    s << QStringLiteral("CREATE FUNCTION 通知数据变更() RETURNS trigger LANGUAGE plpgsql AS "
+                        "'BEGIN PERFORM pg_notify(''veskaro_data'', TG_TABLE_NAME); RETURN NULL; END'");
+    for (const QString &table : tableNames()) {
+        if (table == QLatin1String("历史记录"))
+            continue;
+        s << QStringLiteral("CREATE TRIGGER %1_变更通知 AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %1 "
+                            "FOR EACH STATEMENT EXECUTE FUNCTION 通知数据变更()")
+                        .arg(table);
+    }
+    return s;
+}
+
+QStringList tableNames()
+{
+    QStringList names;
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE (\\S+) "));
+    for (const QString &statement : schemaStatements()) {
+        if (const auto m = table.match(statement); m.hasMatch())
+            names << m.captured(1);
+    }
+    return names;
+}
+
+const QHash<QString, QStringList> &tableColumns()
+{
+    static const QHash<QString, QStringList> columns = [] {
+        QHash<QString, QStringList> map;
+        static const QRegularExpression table(QStringLiteral("^CREATE TABLE (\\S+) \\((.*)\\) STRICT$"));
+        for (const QString &statement : schemaStatements()) {
+            const auto m = table.match(statement);
+            if (!m.hasMatch())
+                continue;
+            // The column definitions, split at the commas outside brackets; each begins with its name.
+            QStringList names;
+            int depth = 0;
+            QString item;
+            const QString body = m.captured(2) + QLatin1Char(',');
+            for (const QChar c : body) {
+                if (c == u'(')
+                    ++depth;
+                else if (c == u')')
+                    --depth;
+                if (c == u',' && depth == 0) {
+                    names << item.trimmed().section(QLatin1Char(' '), 0, 0);
+                    item.clear();
+                } else {
+                    item += c;
+                }
+            }
+            map.insert(m.captured(1), names);
+        }
+        return map;
+    }();
+    return columns;
+}
+
+bool createServerDatabase(Engine &engine, const QDate &today, QString *error)
+{
+    {
+        auto found = engine.read({QStringLiteral("select count(*) from information_schema.tables "
+                                                 "where table_schema = current_schema()"),
+                                  {}});
+        if (!found || !found->next()) {
+            if (error)
+                *error = engine.lastError().message;
+            return false;
+        }
+        if (found->integer(0) > 0) {
+            if (error)
+                *error = QStringLiteral("数据库中已经有数据表，不能在其中新建。");
+            return false;
+        }
+    }
+    bool ok = engine.begin();
+    for (const QString &statement : serverSchemaStatements()) {
+        if (!ok)
+            break;
+        ok = exec(engine, statement, {}, error);
+    }
+    ok = ok && insertReferenceRows(engine, today, error);
+    if (!ok) {
+        engine.rollback();
+        return false;
+    }
+    if (!engine.commit()) {
+        if (error)
+            *error = engine.lastError().message;
+        return false;
+    }
+    return true;
 }
 
 QStringList schemaStatements()
@@ -297,41 +432,34 @@ DatabaseFileKind inspectDatabaseFile(const QString &path)
     // Opened read-only, so that a damaged file is not touched by the check. The check reads the schema and the
     // first page of each table the program needs, never the whole file, so that starting takes as long with a
     // register of a million licences as with an empty one; the full check is checkDatabaseIntegrity.
-    bool ours = false;
-    const QString connection = QStringLiteral("veskaro-inspect");
+    SqliteEngine engine;
+    if (!engine.open(path, SqliteEngine::Mode::ReadOnly))
+        return DatabaseFileKind::Foreign;
+    const QStringList required = {QStringLiteral("发证数据"), QStringLiteral("延续备份"), QStringLiteral("变更备份"),
+                                  QStringLiteral("注销存档"), QStringLiteral("受理信息"), QStringLiteral("历史记录"),
+                                  QStringLiteral("打印设置"), QStringLiteral("用户表"),   QStringLiteral("基础信息"),
+                                  QStringLiteral("期限")};
+    QStringList found;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            const QStringList required
-                    = {QStringLiteral("发证数据"), QStringLiteral("延续备份"), QStringLiteral("变更备份"),
-                       QStringLiteral("注销存档"), QStringLiteral("受理信息"), QStringLiteral("历史记录"),
-                       QStringLiteral("打印设置"), QStringLiteral("用户表"),   QStringLiteral("基础信息"),
-                       QStringLiteral("期限")};
-            QStringList found;
-            if (q.exec(QStringLiteral("select name from sqlite_master where type='table'"))) {
-                while (q.next())
-                    found << q.value(0).toString();
-            }
-            q.finish();
-            ours = !q.lastError().isValid();
-            for (const QString &table : required) {
-                if (!ours)
-                    break;
-                ours = found.contains(table) && q.exec(QStringLiteral("select * from %1 limit 1").arg(table));
-                if (ours) {
-                    q.next();
-                    ours = !q.lastError().isValid();
-                }
-                q.finish();
-            }
-            db.close();
-        }
+        auto tables = engine.read({QStringLiteral("select name from sqlite_master where type='table'"), {}});
+        if (!tables)
+            return DatabaseFileKind::Foreign;
+        while (tables->next())
+            found << QString::fromUtf8(tables->text(0));
+        if (tables->error().isError())
+            return DatabaseFileKind::Foreign;
     }
-    QSqlDatabase::removeDatabase(connection);
+    bool ours = true;
+    for (const QString &table : required) {
+        if (!found.contains(table))
+            return DatabaseFileKind::Foreign;
+        auto first = engine.read({QStringLiteral("select * from %1 limit 1").arg(table), {}});
+        if (!first)
+            return DatabaseFileKind::Foreign;
+        first->next();
+        if (first->error().isError())
+            ours = false;
+    }
     return ours ? DatabaseFileKind::Ours : DatabaseFileKind::Foreign;
 }
 
@@ -363,27 +491,23 @@ bool createDatabase(const QString &path, const QDate &today, QString *error)
     const QString building = path + QStringLiteral(".new");
     QFile::remove(building);
     bool ok = false;
-    const QString connection = QStringLiteral("veskaro-create");
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(building);
-        if (db.open()) {
-            QSqlQuery q(db);
-            ok = db.transaction();
+        SqliteEngine engine;
+        if (engine.open(building)) {
+            ok = engine.begin();
             for (const QString &statement : schemaStatements()) {
                 if (!ok)
                     break;
-                ok = exec(q, statement, {}, error);
+                ok = exec(engine, statement, {}, error);
             }
-            ok = ok && insertReferenceRows(q, today, error);
-            ok = ok && db.commit();
-            q.finish();
-            db.close();
+            ok = ok && insertReferenceRows(engine, today, error);
+            ok = ok && engine.commit();
+            if (!ok && error && error->isEmpty())
+                *error = engine.lastError().message;
         } else if (error) {
-            *error = db.lastError().text();
+            *error = engine.lastError().message;
         }
     }
-    QSqlDatabase::removeDatabase(connection);
     if (ok) {
         QFile::setPermissions(building, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         ok = QFile::rename(building, path);

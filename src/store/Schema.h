@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+class Engine;
 class LicenceDatabase;
 
 // The fifteen tables of the office's database, the reference rows of a new database, and the test that tells
@@ -49,6 +51,17 @@ bool createDatabase(const QString &path, const QDate &today, QString *error = nu
 
 // The statements that create the schema, in order (used by createDatabase and by the benchmark generator).
 QStringList schemaStatements();
+
+// The same schema on the office's server, with what the server needs besides (the program's mark and version in
+// 程序信息, the notices that tell other workstations of a change).
+QStringList serverSchemaStatements();
+// The names of the program's tables, in the order they are created.
+QStringList tableNames();
+// The columns of each table, in order (the row id not among them).
+const QHash<QString, QStringList> &tableColumns();
+// Creates the tables and reference rows in an empty server database, in one transaction. Refuses a database that
+// holds tables already.
+bool createServerDatabase(Engine &engine, const QDate &today, QString *error = nullptr);
 
 // Marks a database as this program's.
 constexpr int kApplicationId = 0x56534B52; // "VSKR"

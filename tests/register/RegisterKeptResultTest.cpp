@@ -2,13 +2,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <functional>
 
 #include "platform/Grid.h"
 #include "register/QueryPanel.h"
+#include "context/Startup.h"
 #include "register/RegisterController.h"
 #include "store/LicenceStore.h"
 #include "store/Transaction.h"
@@ -89,18 +88,12 @@ TEST_F(RegisterKeptResultTest, APageShownAfterAWriteIsNeverStale)
                  ASSERT_TRUE(updateLicence(c.database, l, {LicenceColumn::UnitName}));
              },
              names(23, 29) + QStringList{QStringLiteral("单位30（延续）")} + names(31, 44), 45, 3},
-            {"AnotherProgramOnTheFile",
+            {"AnotherWorkstation",
              [](AppContext &c) {
-                 {
-                     QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-                     other.setDatabaseName(c.paths.databaseFile());
-                     ASSERT_TRUE(other.open());
-                     QSqlQuery q(other);
-                     ASSERT_TRUE(q.exec(QStringLiteral("delete from 发证数据 where 单位名称 in ('单位1', '单位2')")));
-                     q.finish();
-                     other.close();
-                 }
-                 QSqlDatabase::removeDatabase(QStringLiteral("other"));
+                 AppContext other(c.paths, c.prompter, c.clock, c.shell, c.office);
+                 ASSERT_TRUE(openOfficeDatabase(other));
+                 ASSERT_EQ(1, other.database.executeStatement(
+                                      QStringLiteral("delete from 发证数据 where 单位名称 in ('单位1', '单位2')")));
              },
              names(25, 45), 43, 2},
     };

@@ -77,7 +77,8 @@ TEST_F(DatabaseTest, OpeningAQueryReplacesTheResultItHeld)
 
 TEST_F(DatabaseTest, ARefusedQueryShowsTheEnginesMessageAndIsEmpty)
 {
-    prompter.expectMessageContaining(QStringLiteral("no such table"));
+    // Whichever engine refused it, its message names the table.
+    prompter.expectMessageContaining(QStringLiteral("不存在的表"));
     Recordset rs(context->database);
     EXPECT_FALSE(rs.openQuery(QStringLiteral("select * from 不存在的表")));
     EXPECT_TRUE(rs.atEnd());
@@ -137,7 +138,7 @@ TEST_F(DatabaseTest, TextsKeepEveryCharacterAroundAHalfSurrogatePair)
         SCOPED_TRACE(name);
         ASSERT_EQ(1, db.executeStatement(QStringLiteral("insert into 所属区域(所属区域) values (?)"), {typed}));
         Recordset rs(db);
-        rs.openQuery(QStringLiteral("select 所属区域 from 所属区域 where rowid=last_insert_rowid()"));
+        rs.openQuery(QStringLiteral("select 所属区域 from 所属区域 where rowid=(select max(rowid) from 所属区域)"));
         EXPECT_EQ(stored, rs.readText(QStringLiteral("所属区域")));
         rs.closeQuery();
         // Found again by what it became.

@@ -29,7 +29,8 @@ TEST_F(LicenceStoreTest, AnInsertedLicenceReadsBackUnchanged)
 
     const StoreResult duplicate = ::insertLicence(context->database, noArea);
     EXPECT_FALSE(duplicate.ok);
-    EXPECT_TRUE(duplicate.message.contains(QStringLiteral("UNIQUE"))) << duplicate.message.toStdString();
+    EXPECT_TRUE(duplicate.message.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive))
+            << duplicate.message.toStdString();
 }
 
 TEST_F(LicenceStoreTest, UpdatesWriteOnlyTheirColumnsAndArchivesCopyTheRowAsItStood)

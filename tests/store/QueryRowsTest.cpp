@@ -69,7 +69,9 @@ TEST_F(QueryRowsTest, SelectedKeysStayTheRowsShownWhileEachIsCancelled)
         QueryRows rows(context->database, c.query, {ListColumn::text(QStringLiteral("许可证号"))},
                        QStringLiteral("许可证号"));
         ASSERT_TRUE(rows.open());
-        ASSERT_EQ(c.keepsRowIds, rows.index().keepsRowIds());
+        // The server's planner weighs sorting against an index by its own costs; the keys must agree either way.
+        if (!context->database.onServer())
+            ASSERT_EQ(c.keepsRowIds, rows.index().keepsRowIds());
         const QList<std::pair<int, int>> ranges = {{10, 20},
                                                    {rows.rowCount() / 2 - 3, rows.rowCount() / 2 + 3},
                                                    {rows.rowCount() - 2, rows.rowCount() - 1}};

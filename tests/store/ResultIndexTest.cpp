@@ -1,8 +1,7 @@
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <functional>
 
+#include "context/Startup.h"
 #include "store/Recordset.h"
 #include "store/ResultIndex.h"
 #include "support/DataTest.h"
@@ -116,7 +115,9 @@ TEST_F(ResultIndexTest, EveryStretchReadsAsThePlainStatementGivesIt)
         ResultIndex index;
         QString error;
         ASSERT_TRUE(index.build(context->database, c.query, &error)) << error.toStdString();
-        EXPECT_EQ(c.keepsRowIds, index.keepsRowIds());
+        // The server's planner weighs sorting against an index by its own costs; the rows must agree either way.
+        if (!context->database.onServer())
+            EXPECT_EQ(c.keepsRowIds, index.keepsRowIds());
         ASSERT_EQ(expected.size(), index.count());
 
         // Pages on both sides of a stretch's first row, the last page, and the whole result in blocks.
@@ -178,20 +179,19 @@ TEST_F(ResultIndexTest, TellsWhenTheDataHasChangedSinceItWasBuilt)
                  ASSERT_TRUE(c.database.rollbackTransaction());
              },
              false},
-            {"AnotherConnection",
+            {"AnotherWorkstation",
              [](AppContext &c) {
-                 {
-                     QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-                     other.setDatabaseName(c.paths.databaseFile());
-                     ASSERT_TRUE(other.open());
-                     ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("delete from 发证数据 where rowid=2")));
-                     other.close();
-                 }
-                 QSqlDatabase::removeDatabase(QStringLiteral("other"));
+                 AppContext other(c.paths, c.prompter, c.clock, c.shell, c.office);
+                 ASSERT_TRUE(openOfficeDatabase(other));
+                 ASSERT_EQ(1, other.database.executeStatement(QStringLiteral("delete from 发证数据 where rowid=2")));
              },
              false},
             {"TheConnectionOpenedAgain",
-             [](AppContext &c) { ASSERT_TRUE(c.database.openDatabase(c.paths.databaseFile())); }, false},
+             [](AppContext &c) {
+                 c.database.closeDatabase();
+                 ASSERT_TRUE(openOfficeDatabase(c));
+             },
+             false},
     };
     for (const WriteCase &c : cases) {
         SCOPED_TRACE(c.name);

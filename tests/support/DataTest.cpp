@@ -9,6 +9,7 @@
 #include "store/Operators.h"
 #include "store/Recordset.h"
 #include "store/Transaction.h"
+#include "support/TestServer.h"
 
 DataTest::DataTest(std::unique_ptr<ScriptedMessages> prompter)
     : m_prompter(std::move(prompter))
@@ -47,9 +48,19 @@ std::unique_ptr<AppContext> DataTest::makeContext()
     return std::make_unique<AppContext>(paths, prompter, clock, shell, office);
 }
 
+DataTest::~DataTest()
+{
+    context.reset();
+    testServer::dropDatabase(m_serverDatabase);
+}
+
 void DataTest::SetUp()
 {
     ASSERT_TRUE(m_dataDir.isValid());
+    if (testServer::enabled()) {
+        m_serverDatabase = testServer::createDatabase();
+        testServer::pointSettingsAt(m_dataDir.filePath(QStringLiteral("cyfw.ini")), m_serverDatabase);
+    }
     context = makeContext();
     ASSERT_TRUE(openOfficeDatabase(*context));
     ASSERT_EQ(1, context->database.executeStatement(

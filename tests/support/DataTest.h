@@ -27,6 +27,7 @@ public:
 protected:
     explicit DataTest(std::unique_ptr<ScriptedMessages> prompter = std::make_unique<ScriptedMessages>());
 
+    ~DataTest() override;
     void SetUp() override;
     void TearDown() override;
 
@@ -41,6 +42,9 @@ protected:
     QString settingsText() const;
 
     QTemporaryDir m_dataDir;
+
+    // The server database the test works on when the tests run against the office's server; empty otherwise.
+    QString m_serverDatabase;
 
 private:
     std::unique_ptr<ScriptedMessages> m_prompter;
