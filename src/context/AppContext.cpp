@@ -38,9 +38,10 @@ bool writeLog(AppContext &context, const QString &behaviour)
     return writeLog(context.database, context.clock.now(), context.state.operatorName, behaviour);
 }
 
-StoreResult writeWithLog(AppContext &context, const QString &behaviour, const std::function<StoreResult()> &writes)
+StoreResult writeWithLog(AppContext &context, const QString &behaviour, const std::function<StoreResult()> &writes,
+                         Transaction::Lock lock)
 {
-    Transaction transaction(context.database);
+    Transaction transaction(context.database, lock);
     if (!transaction.begun())
         return transaction.begun();
     if (const StoreResult written = writes(); !written)

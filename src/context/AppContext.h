@@ -7,6 +7,7 @@
 #include "context/AppState.h"
 #include "platform/Ini.h"
 #include "store/LicenceDatabase.h"
+#include "store/Transaction.h"
 
 class Clock;
 class Office;
@@ -55,7 +56,9 @@ bool writeLog(AppContext &context, const QString &behaviour);
 // Runs the writes of an action and its log row in one transaction, so that a crash or a failure never leaves the
 // one without the other. The first failure ends it, rolled back, with the engine's message (also in the
 // database's lastError).
-StoreResult writeWithLog(AppContext &context, const QString &behaviour, const std::function<StoreResult()> &writes);
+// Lock::Exclusive holds the office-wide write lock from the start, for writes that first read what they change.
+StoreResult writeWithLog(AppContext &context, const QString &behaviour, const std::function<StoreResult()> &writes,
+                         Transaction::Lock lock = Transaction::Lock::Deferred);
 
 // Reads the settings file into the state; a missing file is created holding only the scheme "方案一". Tells the
 // user (once per run) when the file cannot be read whole or cannot be created.

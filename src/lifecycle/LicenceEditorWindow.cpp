@@ -21,6 +21,7 @@
 #include "platform/Prompter.h"
 #include "printing/CertificatePrinting.h"
 #include "store/Acceptance.h"
+#include "store/LicenceStore.h"
 #include "store/Lookups.h"
 #include "store/Texts.h"
 
@@ -376,8 +377,13 @@ QString LicenceEditorWindow::areaText() const
 void LicenceEditorWindow::save()
 {
     const EditorMode mode = m_context.state.editorMode;
-    if (!saveLicence(m_context, licence(), areaText(), m_cancellationDate->date(), m_refresh, this))
+    LicenceRecord saved = licence();
+    if (!saveLicence(m_context, saved, m_selected, areaText(), m_cancellationDate->date(), m_refresh, this))
         return;
+    // What is now stored is what a later save of this window compares with.
+    m_number->setText(saved.licenceNumber);
+    if (const std::optional<LicenceRecord> stored = storedLicence(m_context.database, saved.licenceNumber))
+        m_selected = *stored;
     m_save->setEnabled(false);
     keepFormAsSaved();
     if (mode == EditorMode::Cancel)

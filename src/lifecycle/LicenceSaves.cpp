@@ -9,6 +9,7 @@
 #include "platform/Prompter.h"
 #include "store/LicenceStore.h"
 #include "store/SaveFailure.h"
+#include "store/Transaction.h"
 
 namespace {
 
@@ -29,9 +30,11 @@ QList<LicenceColumn> allBut(LicenceColumn left)
 class Save
 {
 public:
-    Save(AppContext &context, const LicenceRecord &licence, const RegisterRefresh &refresh, QWidget *parent)
+    Save(AppContext &context, LicenceRecord &licence, const LicenceRecord &loaded, const RegisterRefresh &refresh,
+         QWidget *parent)
         : m_context(context)
         , m_l(licence)
+        , m_loaded(loaded)
         , m_refresh(refresh)
         , m_parent(parent)
     {}
@@ -52,6 +55,13 @@ public:
 private:
     bool datesPass();
     bool licenceExists();
+    // Inside the save's transaction: whether the stored licence is still the one the editor loaded.
+    StoreResult stillAsLoaded();
+    // The outcome of a write: the conflict's own message, or the failure with the engine's reason.
+    void tellFailure(const QString &message, const QString &title = Prompter::tipTitle())
+    {
+        tell(m_conflict ? changedElsewhereText() : failed(message), m_conflict ? Prompter::tipTitle() : title);
+    }
     bool archiveThen(ArchiveTable archive, const QString &archiveFailed, const QString &archiveFailedTitle,
                      const QString &behaviour, const std::function<StoreResult()> &change);
     void refreshRegister()
@@ -61,10 +71,21 @@ private:
     }
 
     AppContext &m_context;
-    const LicenceRecord &m_l;
+    LicenceRecord &m_l;
+    const LicenceRecord &m_loaded;
     const RegisterRefresh &m_refresh;
     QWidget *m_parent;
+    bool m_conflict = false;
 };
+
+StoreResult Save::stillAsLoaded()
+{
+    const std::optional<LicenceRecord> stored = storedLicence(m_context.database, m_loaded.licenceNumber);
+    if (stored && *stored == m_loaded)
+        return StoreResult::success();
+    m_conflict = true;
+    return StoreResult::failure(changedElsewhereText());
+}
 
 bool Save::datesPass()
 {
@@ -97,12 +118,15 @@ bool Save::issue()
 {
     if (!datesPass())
         return false;
-    if (!writeWithLog(m_context, QStringLiteral("登记并保存了") + m_l.licenceNumber + QStringLiteral("许可证"),
-                      [this] { return insertLicence(m_context.database, m_l); })) {
+    const QString proposal = m_context.state.licenceNumberParts.joined();
+    bool renumbered = false;
+    if (!issueLicence(m_context, m_l, m_l.licenceNumber == proposal, &renumbered, m_parent)) {
         tell(failed(kFailed));
         return false;
     }
     advanceStoredSerial(m_context, m_parent);
+    if (renumbered)
+        tell(QStringLiteral("许可证号%1已被其他工作站使用，本证已改用%2保存。").arg(proposal, m_l.licenceNumber));
     tell(QStringLiteral("保存成功"));
     refreshRegister();
     m_context.state.editorMode = EditorMode::Modify;
@@ -113,9 +137,14 @@ bool Save::modify()
 {
     if (!datesPass() || !licenceExists())
         return false;
-    if (!writeWithLog(m_context, QStringLiteral("修改并保存了") + m_l.licenceNumber + QStringLiteral("许可证"),
-                      [this] { return updateLicence(m_context.database, m_l, licenceColumns()); })) {
-        tell(failed(kFailed));
+    if (!writeWithLog(
+                m_context, QStringLiteral("修改并保存了") + m_l.licenceNumber + QStringLiteral("许可证"),
+                [this] {
+                    const StoreResult same = stillAsLoaded();
+                    return same ? updateLicence(m_context.database, m_l, licenceColumns()) : same;
+                },
+                Transaction::Lock::Exclusive)) {
+        tellFailure(kFailed);
         return false;
     }
     tell(QStringLiteral("保存成功"));
@@ -129,17 +158,22 @@ bool Save::archiveThen(ArchiveTable archive, const QString &archiveFailed, const
                        const QString &behaviour, const std::function<StoreResult()> &change)
 {
     bool archived = true;
-    const StoreResult saved = writeWithLog(m_context, behaviour, [&] {
-        const StoreResult copied = copyToArchive(m_context.database, archive, m_l.licenceNumber);
-        archived = copied.ok;
-        return copied ? change() : copied;
-    });
+    const StoreResult saved = writeWithLog(
+            m_context, behaviour,
+            [&] {
+                if (const StoreResult same = stillAsLoaded(); !same)
+                    return same;
+                const StoreResult copied = copyToArchive(m_context.database, archive, m_l.licenceNumber);
+                archived = copied.ok;
+                return copied ? change() : copied;
+            },
+            Transaction::Lock::Exclusive);
     if (saved)
         return true;
     if (archived)
-        tell(failed(kFailed));
+        tellFailure(kFailed);
     else
-        tell(failed(archiveFailed), archiveFailedTitle);
+        tellFailure(archiveFailed, archiveFailedTitle);
     return false;
 }
 
@@ -190,10 +224,44 @@ bool Save::cancel(const QDate &cancellationDate)
 
 } // namespace
 
-bool saveLicence(AppContext &context, const LicenceRecord &licence, const QString &areaText,
+QString changedElsewhereText()
+{
+    return QStringLiteral("这条许可证已被其他工作站修改，请刷新后再操作。");
+}
+
+StoreResult issueLicence(AppContext &context, LicenceRecord &licence, bool numberProposed, bool *renumbered,
+                         QWidget *parent)
+{
+    if (renumbered)
+        *renumbered = false;
+    // Under the lock no other workstation issues a number, so a proposal made inside it stays free until the commit.
+    Transaction transaction(context.database, Transaction::Lock::Exclusive);
+    if (!transaction.begun())
+        return transaction.begun();
+    QString number = licence.licenceNumber;
+    if (numberProposed && licenceNumberExists(context.database, number)) {
+        proposeLicenceNumber(context, parent);
+        number = context.state.licenceNumberParts.joined();
+    }
+    LicenceRecord issued = licence;
+    issued.licenceNumber = number;
+    if (const StoreResult inserted = insertLicence(context.database, issued); !inserted)
+        return inserted;
+    if (!writeLog(context, QStringLiteral("登记并保存了") + number + QStringLiteral("许可证")))
+        return StoreResult::failure(context.database.lastError());
+    const StoreResult saved = transaction.commit();
+    if (saved && number != licence.licenceNumber) {
+        licence.licenceNumber = number;
+        if (renumbered)
+            *renumbered = true;
+    }
+    return saved;
+}
+
+bool saveLicence(AppContext &context, LicenceRecord &licence, const LicenceRecord &loaded, const QString &areaText,
                  const QDate &cancellationDate, const RegisterRefresh &refresh, QWidget *parent)
 {
-    Save save(context, licence, refresh, parent);
+    Save save(context, licence, loaded, refresh, parent);
     const EditorMode mode = context.state.editorMode;
     const QString refused = frontChecks(context.database, licence, areaText, mode);
     if (!refused.isEmpty()) {

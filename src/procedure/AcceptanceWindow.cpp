@@ -359,6 +359,7 @@ void AcceptanceWindow::loadAcceptanceByNumber(const QString &number)
         m_context.prompter.inform(QStringLiteral("对不起，没有这个编号的记录"), Prompter::tipTitle(), this);
         return;
     }
+    m_loaded = record;
     showForm(formFromRecord(*record));
 }
 
@@ -392,8 +393,16 @@ void AcceptanceWindow::saveAcceptance()
             return;
         write = AcceptanceWrite::Update;
     }
-    if (::saveAcceptance(m_context.database, record, write)) {
+    const StoreResult saved = ::saveAcceptance(m_context.database, record, write, m_loaded ? &*m_loaded : nullptr);
+    if (saved) {
+        // A record that was loaded here is now what this window wrote; the next save compares with that.
+        if (m_loaded)
+            m_loaded = loadAcceptance(m_context.database, record.number);
         m_context.prompter.inform(QStringLiteral("受理信息保存成功"), Prompter::tipTitle(), this);
+        return;
+    }
+    if (saved.message == acceptanceChangedText()) {
+        m_context.prompter.inform(saved.message, Prompter::tipTitle(), this, Prompter::Icon::Warning);
         return;
     }
     m_context.prompter.inform(withSaveFailureReason(QStringLiteral("受理信息保存失败，请检查"), m_context.database),

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
+
 #include <QDialog>
 #include <QList>
 
 #include "procedure/AcceptanceForm.h"
+#include "store/Acceptance.h"
 
 class AppContext;
 class CounterBox;
@@ -74,6 +77,9 @@ private:
     CounterBox *m_materialsSequence = nullptr;
     QLineEdit *m_decisionPrefix = nullptr;
     CounterBox *m_decisionSequence = nullptr;
+    // The record as it was loaded into the window: a save that updates it checks that no other workstation changed
+    // it since.
+    std::optional<AcceptanceRecord> m_loaded;
 };
 
 // Opens the window modally, as "受理登记" does.

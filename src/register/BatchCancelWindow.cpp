@@ -218,8 +218,10 @@ void BatchCancelWindow::cancelSelected()
     if (!read) {
         outcome.failure = BatchCancelOutcome::Failure::Archive;
     } else {
+        auto *listed = static_cast<QueryRows *>(m_grid->source());
         outcome = cancelLicences(m_context.database, numbers, m_cancellationDate->date(), m_context.clock.now(),
-                                 m_context.state.operatorName);
+                                 m_context.state.operatorName,
+                                 [this, listed] { return !listed || listed->index().isCurrent(m_context.database); });
     }
 
     const auto refreshRegister = [this] {
@@ -230,10 +232,14 @@ void BatchCancelWindow::cancelSelected()
     };
     if (outcome.failure != BatchCancelOutcome::Failure::None) {
         // Nothing was cancelled; the lists show the data as it still stands.
-        m_context.prompter.inform(outcome.failure == BatchCancelOutcome::Failure::Archive
-                                          ? QStringLiteral("批量注销时，数据备份失败了~~~~")
-                                          : QStringLiteral("批量注销删除数据失败----"),
-                                  Prompter::defaultTitle(), this, Prompter::Icon::Warning);
+        if (outcome.failure == BatchCancelOutcome::Failure::Changed)
+            m_context.prompter.inform(QStringLiteral("这条许可证已被其他工作站修改，请刷新后再操作。"),
+                                      Prompter::tipTitle(), this, Prompter::Icon::Warning);
+        else
+            m_context.prompter.inform(outcome.failure == BatchCancelOutcome::Failure::Archive
+                                              ? QStringLiteral("批量注销时，数据备份失败了~~~~")
+                                              : QStringLiteral("批量注销删除数据失败----"),
+                                      Prompter::defaultTitle(), this, Prompter::Icon::Warning);
         if (RowSource *source = m_grid->source()) {
             static_cast<QueryRows *>(source)->open();
             m_grid->reload();

@@ -20,7 +20,8 @@ BatchCancelOutcome failed(BatchCancelOutcome::Failure failure, const QString &me
 } // namespace
 
 BatchCancelOutcome cancelLicences(LicenceDatabase &database, const QStringList &numbers, const QDate &cancellationDate,
-                                  const QDateTime &logTime, const QString &operatorName)
+                                  const QDateTime &logTime, const QString &operatorName,
+                                  const std::function<bool()> &listStillCurrent)
 {
     using Failure = BatchCancelOutcome::Failure;
     BatchCancelOutcome outcome;
@@ -30,11 +31,14 @@ BatchCancelOutcome cancelLicences(LicenceDatabase &database, const QStringList &
     // The numbers go to the engine as one bound list, so that the three writes each handle the whole batch.
     const QString list
             = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(numbers)).toJson(QJsonDocument::Compact));
-    const QString chosen = QStringLiteral("许可证号 in (select value from json_each(?)) and 发证备注<>'注销'");
+    const QString chosen = QStringLiteral("许可证号 in (select value from %1) and 发证备注<>'注销'")
+                                   .arg(database.boundListTable(QStringLiteral("j")));
 
-    Transaction transaction(database);
+    Transaction transaction(database, Transaction::Lock::Exclusive);
     if (!transaction.begun())
         return failed(Failure::Archive, transaction.begun().message);
+    if (listStillCurrent && !listStillCurrent())
+        return failed(Failure::Changed, {});
 
     const StoreResult copied = database.write(
             QStringLiteral("insert into 注销存档 select %1 from 发证数据 where %2").arg(licenceColumnList(), chosen),
@@ -47,8 +51,9 @@ BatchCancelOutcome cancelLicences(LicenceDatabase &database, const QStringList &
     // cancellation without its log rows is not done.
     const StoreResult logged
             = database.write(QStringLiteral("insert into 历史记录(时间,登录人,行为记录) select ?, ?, "
-                                            "'注销了' || d.许可证号 || '许可证' from json_each(?) j join 发证数据 d "
-                                            "on d.许可证号 = j.value where d.发证备注<>'注销' order by j.key"),
+                                            "'注销了' || d.许可证号 || '许可证' from %1 join 发证数据 d "
+                                            "on d.许可证号 = j.value where d.发证备注<>'注销' order by j.key")
+                                     .arg(database.boundListTable(QStringLiteral("j"))),
                              {logTime, operatorName, list});
     if (!logged)
         return failed(Failure::Update, logged.message);

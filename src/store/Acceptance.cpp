@@ -74,7 +74,13 @@ std::optional<AcceptanceRecord> loadAcceptance(LicenceDatabase &database, const 
     return record;
 }
 
-StoreResult saveAcceptance(LicenceDatabase &database, const AcceptanceRecord &record, AcceptanceWrite write)
+QString acceptanceChangedText()
+{
+    return QStringLiteral("这条受理信息已被其他工作站修改，请刷新后再操作。");
+}
+
+StoreResult saveAcceptance(LicenceDatabase &database, const AcceptanceRecord &record, AcceptanceWrite write,
+                           const AcceptanceRecord *loaded)
 {
     QString sql;
     AcceptanceRecord open = record;
@@ -91,9 +97,12 @@ StoreResult saveAcceptance(LicenceDatabase &database, const AcceptanceRecord &re
         values << record.number;
         break;
     }
-    Transaction transaction(database);
+    const bool compare = write == AcceptanceWrite::Update && loaded && loaded->number == record.number;
+    Transaction transaction(database, compare ? Transaction::Lock::Exclusive : Transaction::Lock::Deferred);
     if (!transaction.begun())
         return transaction.begun();
+    if (compare && loadAcceptance(database, record.number) != std::optional<AcceptanceRecord>(*loaded))
+        return StoreResult::failure(acceptanceChangedText());
     if (const StoreResult written = database.write(sql, values); !written)
         return written;
     return transaction.commit();

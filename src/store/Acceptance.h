@@ -53,8 +53,11 @@ enum class AcceptanceWrite {
 };
 
 // Writes the record with 办结标志 "未办结", whatever the record says, in a transaction of its own. Succeeds only
-// once the commit has; on failure nothing is changed and the result carries the engine's message.
-StoreResult saveAcceptance(LicenceDatabase &database, const AcceptanceRecord &record, AcceptanceWrite write);
+// once the commit has; on failure nothing is changed and the result carries the engine's message. An update given
+// the record as it was loaded is refused (acceptanceChangedText) when another workstation changed it since.
+StoreResult saveAcceptance(LicenceDatabase &database, const AcceptanceRecord &record, AcceptanceWrite write,
+                           const AcceptanceRecord *loaded = nullptr);
+QString acceptanceChangedText();
 
 // One record found by the applicant query.
 struct ApplicantEntry

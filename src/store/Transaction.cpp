@@ -1,9 +1,9 @@
 #include "store/Transaction.h"
 
-Transaction::Transaction(LicenceDatabase &database)
+Transaction::Transaction(LicenceDatabase &database, Lock lock)
     : m_database(database)
 {
-    m_open = m_database.beginTransaction();
+    m_open = m_database.beginTransaction(lock == Lock::Exclusive);
     m_begun = m_open ? StoreResult::success() : StoreResult::failure(m_database.lastError());
 }
 

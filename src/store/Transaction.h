@@ -7,7 +7,10 @@
 class Transaction
 {
 public:
-    explicit Transaction(LicenceDatabase &database);
+    // Exclusive takes the office-wide write lock at once: what is read inside it (the last licence number) stays
+    // true until the commit, whichever workstation writes.
+    enum class Lock { Deferred, Exclusive };
+    explicit Transaction(LicenceDatabase &database, Lock lock = Lock::Deferred);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
