@@ -26,7 +26,8 @@ struct Limit
 {
     std::string label;
     std::string program;
-    double maxCpuMs;
+    double maxMs;
+    Measure measure;
 };
 
 std::vector<Limit> &limits()
@@ -50,9 +51,9 @@ void addPair(const std::string &label, const std::string &program, const std::st
     pairs().push_back({label, program, baseline, allowedRatio, measure});
 }
 
-void addLimit(const std::string &label, const std::string &program, double maxCpuMs)
+void addLimit(const std::string &label, const std::string &program, double maxMs, Measure measure)
 {
-    limits().push_back({label, program, maxCpuMs});
+    limits().push_back({label, program, maxMs, measure});
 }
 
 void Reporter::ReportRuns(const std::vector<Run> &reports)
@@ -130,10 +131,12 @@ bool Reporter::printSummary() const
             header = true;
         }
         const double pc = median(program->second.cpu);
-        const bool ok = pc <= limit.maxCpuMs;
+        const double pr = median(program->second.real);
+        const bool real = limit.measure == Measure::Real;
+        const bool ok = (real ? pr : pc) <= limit.maxMs;
         within = within && ok;
-        std::printf("%-44s %10.2f %10.2f  %s %.0f ms\n", limit.label.c_str(), pc, median(program->second.real),
-                    ok ? "within" : "OVER", limit.maxCpuMs);
+        std::printf("%-44s %10.2f %10.2f  %s %.0f ms%s\n", limit.label.c_str(), pc, pr, ok ? "within" : "OVER",
+                    limit.maxMs, real ? " real" : "");
     }
     std::fflush(stdout);
     return within;

@@ -22,8 +22,9 @@ enum class Measure { Cpu, Real };
 void addPair(const std::string &label, const std::string &program, const std::string &baseline,
              double allowedRatio = kAllowedRatio, Measure measure = Measure::Cpu);
 
-// Declares that the benchmark registered as `program` may take at most maxCpuMs of CPU time per iteration.
-void addLimit(const std::string &label, const std::string &program, double maxCpuMs);
+// Declares that the benchmark registered as `program` may take at most maxMs of CPU time per iteration (or of
+// time on the clock, for work that waits on a server).
+void addLimit(const std::string &label, const std::string &program, double maxMs, Measure measure = Measure::Cpu);
 
 // The console reporter, remembering the time of every run so that the pairs can be compared at the end.
 class Reporter : public benchmark::ConsoleReporter

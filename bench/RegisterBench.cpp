@@ -15,6 +15,7 @@
 #include "BenchClock.h"
 #include "BenchDatabase.h"
 #include "Comparison.h"
+#include "RegisterViews.h"
 #include "SilentPrompter.h"
 #include "SqlitePage.h"
 #include "context/AppContext.h"
@@ -27,46 +28,7 @@
 
 namespace {
 
-constexpr int kRowsPerPage = 22;
-const QString kNameSearch = QStringLiteral("红星");
-// Ten years of issues, up to the day before the register was generated.
-const QDate kTenYearsFrom(2016, 3, 5);
-const QDate kTenYearsTo(2026, 3, 4);
-
-// A register over the benchmark database, built like MainWindow's but never shown.
-struct RegisterSetup
-{
-    RegisterSetup()
-    {
-        context = std::make_unique<AppContext>(AppPaths{QString(), dataDir.path()}, prompter, clock, shell, office);
-        opened = context->database.openDatabase(benchDatabase::path());
-        context->state.rowsPerPage = kRowsPerPage;
-        grid = new Grid(&window);
-        panel = new QueryPanel(clock.now().date(), &window);
-        controller = new RegisterController(*context, grid, panel, &window);
-    }
-
-    // The licence numbers the grid shows, top down.
-    QStringList shownNumbers() const
-    {
-        QStringList numbers;
-        for (int row = 1; row < grid->rows() && !grid->cell(row, 2).isEmpty(); ++row)
-            numbers << grid->cell(row, 2);
-        return numbers;
-    }
-
-    QTemporaryDir dataDir;
-    SilentPrompter prompter;
-    BenchClock clock;
-    DesktopShell shell;
-    DesktopOffice office;
-    std::unique_ptr<AppContext> context;
-    bool opened = false;
-    QWidget window;
-    Grid *grid = nullptr;
-    QueryPanel *panel = nullptr;
-    RegisterController *controller = nullptr;
-};
+using namespace benchRegister;
 
 enum class Page { First, Middle, Last };
 
@@ -81,56 +43,6 @@ const char *pageName(Page page)
         return "last";
     }
     return "";
-}
-
-// One result of the register: how the register is set up for it, and its statement as the engine runs it.
-struct View
-{
-    const char *name;
-    std::function<void(RegisterSetup &)> choose;
-    QString condition; // the WHERE of the view, with its values
-    QVariantList values;
-
-    QString selectSql() const
-    {
-        return QStringLiteral("select * from 发证数据 where ") + condition + QStringLiteral(" order by 许可证号 asc");
-    }
-    QString countSql() const { return QStringLiteral("select count(*) from 发证数据 where ") + condition; }
-};
-
-const QString kInForce = QStringLiteral("发证备注<>'注销'");
-
-const View &view(const char *name)
-{
-    static const std::vector<View> list = {
-            {"register", [](RegisterSetup &s) { s.context->state.registerView = RegisterView::Normal; }, kInForce, {}},
-            {"unit_name",
-             [](RegisterSetup &s) {
-                 s.context->state.registerView = RegisterView::Query;
-                 s.panel->unitNameRadio->setChecked(true);
-                 s.panel->unitNameEdit->setText(kNameSearch);
-             },
-             QStringLiteral("单位名称 like ? and ") + kInForce,
-             {QStringLiteral("%") + kNameSearch + QStringLiteral("%")}},
-            {"issue_ten_years",
-             [](RegisterSetup &s) {
-                 s.context->state.registerView = RegisterView::Query;
-                 s.panel->issueDateRadio->setChecked(true);
-                 s.panel->issueFromDate->setDate(kTenYearsFrom);
-                 s.panel->issueToDate->setDate(kTenYearsTo);
-             },
-             QStringLiteral("发证日期 between ? and ? and ") + kInForce,
-             {dayStart(kTenYearsFrom), dayEnd(kTenYearsTo)}},
-            {"expired",
-             [](RegisterSetup &s) { s.context->state.registerView = RegisterView::Expired; },
-             QStringLiteral("终止时间 <=? and ") + kInForce,
-             {dayStart(BenchClock().today())}},
-    };
-    for (const View &v : list) {
-        if (std::string(v.name) == name)
-            return v;
-    }
-    std::abort();
 }
 
 int pageFor(Page page, int pageCount)
