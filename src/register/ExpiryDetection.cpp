@@ -50,7 +50,9 @@ void detectExpiry(AppContext &context, QWidget *parent)
 
     // Only this run's lists: a file left by an earlier run would show an old result as today's.
     for (const expiry::ListFile *list : {&result.soon, &result.expired}) {
-        if (list->written)
-            context.shell.openFile(list->path);
+        if (list->written && !context.shell.openFile(list->path))
+            context.prompter.inform(QStringLiteral("清单已生成，但不能打开，文件在：\n")
+                                            + QDir::toNativeSeparators(list->path),
+                                    Prompter::tipTitle(), parent);
     }
 }

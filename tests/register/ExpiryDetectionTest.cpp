@@ -139,6 +139,24 @@ TEST_F(ExpiryDetectionTest, AListThatCannotBeWrittenIsNamedAndNotOpened)
     EXPECT_EQ((QStringList{expiredFile()}), shell.opened);
 }
 
+// A list the desktop cannot open is named with its place, so that the clerk can open it by hand.
+TEST_F(ExpiryDetectionTest, AListThatCannotBeOpenedIsNamedWithItsPlace)
+{
+    shell.openResult = false;
+    licenceEnding(1, 0);
+    licenceEnding(2, -5);
+    prompter.expectQuestion(kQuestion, true)
+            .expectMessage(soonMessage(1))
+            .expectMessage(expiredMessage(1))
+            .expectMessage(QStringLiteral("清单已生成，但不能打开，文件在：\n") + QDir::toNativeSeparators(soonFile()),
+                           Prompter::Answer::Ok, Prompter::tipTitle())
+            .expectMessage(QStringLiteral("清单已生成，但不能打开，文件在：\n")
+                                   + QDir::toNativeSeparators(expiredFile()),
+                           Prompter::Answer::Ok, Prompter::tipTitle());
+    detectExpiry(*context, nullptr);
+    EXPECT_EQ((QStringList{soonFile(), expiredFile()}), shell.opened);
+}
+
 TEST_F(ExpiryDetectionTest, NoMeansNothingIsRead)
 {
     licenceEnding(1, -5);
