@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "platform/Fonts.h"
+
 namespace {
 
 constexpr double kTenthsPerInch = 254.0;
@@ -27,7 +29,7 @@ void CertificatePainter::preparePrinter(QPrinter &printer, QPageSize::PageSizeId
 
 QFont CertificatePainter::itemFont(const QString &family, double points, int deviceDpi)
 {
-    QFont font(family);
+    QFont font = printingFont(family);
     // The painter's scale enlarges the font as well; dividing by it keeps the size in printer's points.
     font.setPointSizeF(points * kTenthsPerInch / deviceDpi);
     font.setHintingPreference(QFont::PreferNoHinting);

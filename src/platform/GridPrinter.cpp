@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "platform/Fonts.h"
 #include "platform/Prompter.h"
 
 namespace {
@@ -22,7 +23,7 @@ const QColor kHeaderColour(230, 230, 230);
 
 QFont titleFont(const PrintTitle &title)
 {
-    QFont font(title.fontName);
+    QFont font = printingFont(title.fontName);
     font.setPointSize(title.fontSize);
     font.setBold(title.bold);
     return font;
@@ -30,7 +31,7 @@ QFont titleFont(const PrintTitle &title)
 
 QFont footerFont()
 {
-    QFont font(QStringLiteral("宋体"));
+    QFont font = printingFont(QStringLiteral("宋体"));
     font.setPointSize(9);
     return font;
 }
@@ -38,7 +39,7 @@ QFont footerFont()
 // The cells' font in screen pixels; the painter's scale makes it the size of the page.
 QFont cellFont(bool bold)
 {
-    QFont font(QStringLiteral("宋体"));
+    QFont font = printingFont(QStringLiteral("宋体"));
     font.setPixelSize(12);
     font.setBold(bold);
     return font;

@@ -138,6 +138,25 @@ TEST_F(GridPrintingTest, TitleHeaderOnEveryPageAndEveryColumnWithinThePaper)
     EXPECT_EQ(expected, lastColumn);
 }
 
+// With the Noto CJK fonts installed beside ours, a printed list still reads back as typed: 老 and 食, not the Kangxi
+// radicals Noto draws with the same glyphs.
+TEST_F(GridPrintingTest, PrintedTextReadsBackAsTyped)
+{
+    Grid grid;
+    grid.setColumns({QStringLiteral("单位名称")}, {200});
+    grid.setRows(2);
+    grid.setCell(1, 0, QStringLiteral("老街食堂"));
+    grid.setPrintTitle(QStringLiteral("老城区餐饮服务许可证名册"), QStringLiteral("黑体"), 22, 1, 2);
+    const QString pdf = m_out.filePath(QStringLiteral("read-back.pdf"));
+    expectPreviewPrintingTo(pdf);
+    EXPECT_TRUE(grid.printPreview(prompter));
+    const QList<pdfPages::Page> pages = pdfPages::read(pdf);
+    ASSERT_EQ(1, pages.size());
+    const QString text = pages.first().joined();
+    EXPECT_TRUE(text.contains(QStringLiteral("老城区餐饮服务许可证名册"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("老街食堂"))) << text.toStdString();
+}
+
 // A list source of n rows: number and name.
 class NumberedRows : public RowSource
 {

@@ -17,6 +17,7 @@
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
 #include "store/Recordset.h"
+#include "support/PdfPages.h"
 #include "support/RegisterFixture.h"
 
 namespace {
@@ -275,6 +276,27 @@ TEST_F(CertificatePrintTest, OverlayNumberOfAnUnusualFormPrintsItsPieces)
     prompter.expectPrinter(true, toPdf(pdf));
     print(values);
     expectPrintedWhereItemsSay(pdf, certificateItems(context->state.currentPrintScheme, values, sampleAuthority(), {}));
+}
+
+// Where the Noto CJK fonts are installed beside ours (LibreOffice brings them), the printed text still reads back as
+// typed: searching or copying a certificate printed to PDF finds 老 and 食, never the Kangxi radicals ⽼ and ⻝ that
+// Noto draws with the same glyphs.
+TEST_F(CertificatePrintTest, PrintedTextReadsBackAsTyped)
+{
+    LicenceRecord values = sampleLicence();
+    values.unitName = QStringLiteral("老街食堂");
+    values.legalPerson = QStringLiteral("老张");
+    values.address = QStringLiteral("城关镇食品街1号");
+    const QString pdf = pdfPath(QStringLiteral("read-back"));
+    prompter.expectPrinter(true, toPdf(pdf));
+    print(values);
+    QString text;
+    for (const pdfPages::Page &page : pdfPages::read(pdf))
+        text += page.joined();
+    for (const QString &typed : {values.unitName, values.legalPerson, values.address})
+        EXPECT_TRUE(text.contains(typed)) << typed.toStdString() << " in " << text.toStdString();
+    for (const QChar c : text)
+        EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) << "a radical in " << text.toStdString();
 }
 
 // On 方案一 about 44 characters of a unit name fit on the A3 original; the rest would fall off the paper.
