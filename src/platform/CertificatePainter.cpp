@@ -43,6 +43,11 @@ double CertificatePainter::textWidth(QPrinter &printer, const PrintItem &item)
     return metrics.horizontalAdvance(item.text);
 }
 
+double CertificatePainter::lineHeight(QPrinter &printer, const PrintItem &item)
+{
+    return QFontMetricsF(itemFont(item.font, item.size, printer.logicalDpiY()), &printer).lineSpacing();
+}
+
 double CertificatePainter::paperWidth(const QPrinter &printer)
 {
     return printer.pageLayout().fullRect(QPageLayout::Millimeter).width() * 10;
