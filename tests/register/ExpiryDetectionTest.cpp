@@ -18,12 +18,12 @@ const QString kQuestion = QStringLiteral("提示：如数据量过多，检测�
 
 QString soonMessage(int n)
 {
-    return QStringLiteral("注意：共计%1户单位餐饮服务许可证即将到期，明细见“即将到期文件清单.txt。”").arg(n);
+    return QStringLiteral("注意：共计%1户单位餐饮服务许可证即将到期，明细见“即将到期文件清单.xls。”").arg(n);
 }
 
 QString expiredMessage(int n)
 {
-    return QStringLiteral("注意：共计%1户单位餐饮服务许可证已经过期，明细见“过期文件清单.txt。”").arg(n);
+    return QStringLiteral("注意：共计%1户单位餐饮服务许可证已经过期，明细见“过期文件清单.xls。”").arg(n);
 }
 
 class ExpiryDetectionTest : public VeskaroTest
