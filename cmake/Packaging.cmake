@@ -49,11 +49,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_STRIP_FILES TRUE)
-# The libraries the executable links (SQLite and libpq among them) come from dpkg-shlibdeps; what it loads at run
-# time is named here: the display plugins and the fonts behind the office's font names.
+# The libraries the executable links (SQLite and libpq among them) come from dpkg-shlibdeps; what it loads or
+# starts at run time is named here: the display plugins, the fonts behind the office's font names, and xdg-open,
+# which hands the produced documents, the lists and the manual to the desktop's applications.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-microhei")
+  "qt6-qpa-plugins, fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-microhei, xdg-utils")
 # The word processor and the spreadsheet show the documents the program produces; without them it writes the
 # fallback files. Qt's Chinese texts make its own dialogs speak the office's language.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS

@@ -107,7 +107,7 @@ QWidget *BackupWindow::buildBackupTab()
 {
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(wrappedLabel(QStringLiteral("备份在安装目录中的backup目录下。"), page));
+    layout->addWidget(wrappedLabel(QStringLiteral("备份在数据文件夹中的backup目录下。"), page));
     auto *where = wrappedLabel(
             QStringLiteral("备份文件夹：%1").arg(QDir::toNativeSeparators(m_context.paths.backupDir())), page);
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -10,6 +10,7 @@
 #include "context/AppContext.h"
 #include "context/Startup.h"
 #include "platform/Clock.h"
+#include "platform/FileOpener.h"
 #include "platform/Office.h"
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
@@ -86,9 +87,10 @@ QString commandLineHelp()
             "  --import <旧版数据库.mdb> [--ini <cyfw.ini>]\n"
             "                 不打开窗口，把旧版程序的数据库（和设置文件）导入数据文件夹；\n"
             "                 原有数据库先备份到 backup/。成功时退出状态为 0，失败为 1。\n"
-            "  --check        不打开窗口，检查程序文件夹（image/、normal/）是否完整，\n"
-            "                 并打开数据库（数据文件夹中的数据库第一次运行时新建；\n"
-            "                 cyfw.ini 的 [数据库] 一节指定了服务器时，连接服务器）。\n"
+            "  --check        不打开窗口，检查程序文件夹（image/、normal/）是否完整、\n"
+            "                 能否打开生成的文书（xdg-open），并打开数据库（数据文件夹中的\n"
+            "                 数据库第一次运行时新建；cyfw.ini 的 [数据库] 一节指定了服务器时，\n"
+            "                 连接服务器）。\n"
             "  --create-server-database <连接串>\n"
             "                 在数据库服务器（PostgreSQL）的空数据库中建立本程序的数据表，\n"
             "                 例如 \"host=192.168.1.10 dbname=veskaro user=veskaro sslmode=verify-full\"。\n"
@@ -113,6 +115,19 @@ int runSelfCheck(const AppPaths &paths, QTextStream &out, QTextStream &err)
         }
     }
     out << "数据文件夹：" << QDir::toNativeSeparators(paths.dataDir) << "\n";
+    // The documents, the lists and the manual are handed to xdg-open, which the package depends on; LibreOffice
+    // alone still opens the documents, but not everything the desktop would.
+    const FileOpener opener = FileOpener::find();
+    if (!opener.xdgOpen().isEmpty()) {
+        out << "打开文件：" << QDir::toNativeSeparators(opener.xdgOpen()) << "\n";
+    } else {
+        err << "缺少打开文件的程序 xdg-open（软件包 xdg-utils）：";
+        if (opener.office().isEmpty())
+            err << "生成的文书、表格和软件说明都不能打开。\n";
+        else
+            err << "文书和表格将直接由 " << QDir::toNativeSeparators(opener.office()) << " 打开。\n";
+        complete = false;
+    }
     out.flush();
 
     ConsolePrompter prompter(err);

@@ -13,8 +13,9 @@ QString commandLineHelp();
 QString versionText();
 
 // veskaro --check: without a window, whether this installation can run. The program folder must hold the pictures
-// and the templates that ship with it, and the database must open in the data folder (it is created there at the
-// first run, as the first start of the program does). Prints what it found; 0 when all is well, 1 otherwise.
+// and the templates that ship with it, xdg-open must be there to open what the program produces, and the database
+// must open in the data folder (it is created there at the first run, as the first start of the program does).
+// Prints what it found; 0 when all is well, 1 otherwise.
 int runSelfCheck(const AppPaths &paths, QTextStream &out, QTextStream &err);
 
 // veskaro --create-server-database <conninfo>: the office's register, empty, in an empty database of its server.

@@ -492,12 +492,23 @@ void MainWindow::importLegacyData()
 
 void MainWindow::showHelp()
 {
-    // The manual, when the office has put one beside the program; a missing file opens nothing.
+    // The manual that ships (and an office's own .doc beside it, as the office always kept one there).
+    const QDir program(m_context.paths.programDir);
+    bool found = false;
     for (const QString &name : {QStringLiteral("Veskaro2014.doc"), QStringLiteral("Veskaro2014.pdf")}) {
-        const QString path = QDir(m_context.paths.programDir).filePath(name);
-        if (QFile::exists(path))
-            m_context.shell.openFile(path);
+        const QString path = program.filePath(name);
+        if (!QFile::exists(path))
+            continue;
+        found = true;
+        if (!m_context.shell.openFile(path))
+            m_context.prompter.inform(QStringLiteral("软件说明不能打开，文件在：\n") + QDir::toNativeSeparators(path),
+                                      Prompter::tipTitle(), this);
     }
+    if (!found)
+        m_context.prompter.inform(
+                QStringLiteral("软件说明文件不存在：\n")
+                        + QDir::toNativeSeparators(program.filePath(QStringLiteral("Veskaro2014.pdf"))),
+                Prompter::tipTitle(), this);
 }
 
 void MainWindow::showAbout()

@@ -20,6 +20,12 @@ const QList<LicenceColumn> kRenewalColumns
         = {LicenceColumn::IssueDate, LicenceColumn::IssueKind, LicenceColumn::StartDate, LicenceColumn::EndDate,
            LicenceColumn::AcceptanceNumber};
 
+// "…000057号" as the log names it before "许可证": the numbers end in 号 already, an unusual one gets it.
+QString numbered(const QString &licenceNumber)
+{
+    return licenceNumber.endsWith(QStringLiteral("号")) ? licenceNumber : licenceNumber + QStringLiteral("号");
+}
+
 QList<LicenceColumn> allBut(LicenceColumn left)
 {
     QList<LicenceColumn> columns = licenceColumns();
@@ -182,7 +188,7 @@ bool Save::renew()
     if (!datesPass() || !licenceExists())
         return false;
     if (!archiveThen(ArchiveTable::Renewal, QStringLiteral("延续时数据保存失败"), Prompter::defaultTitle(),
-                     QStringLiteral("对") + m_l.licenceNumber + QStringLiteral("号许可证办理了延续操作"),
+                     QStringLiteral("对") + numbered(m_l.licenceNumber) + QStringLiteral("许可证办理了延续操作"),
                      [this] { return updateLicence(m_context.database, m_l, kRenewalColumns); }))
         return false;
     tell(QStringLiteral("延续数据保存成功"));
@@ -211,7 +217,7 @@ bool Save::cancel(const QDate &cancellationDate)
         return false;
     // Committed before success is reported, so "注销成功" is never shown for a cancellation that was lost.
     if (!archiveThen(ArchiveTable::Cancellation, QStringLiteral("注销数据数据失败"), Prompter::tipTitle(),
-                     QStringLiteral("对") + m_l.licenceNumber + QStringLiteral("号许可证办理了注销操作"),
+                     QStringLiteral("对") + numbered(m_l.licenceNumber) + QStringLiteral("许可证办理了注销操作"),
                      [&] { return markCancelled(m_context.database, m_l.licenceNumber, cancellationDate); }))
         return false;
     tell(QStringLiteral("该用户数据注销成功"));

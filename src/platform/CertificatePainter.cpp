@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "platform/Fonts.h"
+
 namespace {
 
 constexpr double kTenthsPerInch = 254.0;
@@ -27,7 +29,7 @@ void CertificatePainter::preparePrinter(QPrinter &printer, QPageSize::PageSizeId
 
 QFont CertificatePainter::itemFont(const QString &family, double points, int deviceDpi)
 {
-    QFont font(family);
+    QFont font = printingFont(family);
     // The painter's scale enlarges the font as well; dividing by it keeps the size in printer's points.
     font.setPointSizeF(points * kTenthsPerInch / deviceDpi);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -39,6 +41,11 @@ double CertificatePainter::textWidth(QPrinter &printer, const PrintItem &item)
     // Measured as print() draws it: the font shrunk by the painter's scale, so that widths come out in tenths.
     const QFontMetricsF metrics(itemFont(item.font, item.size, printer.logicalDpiY()), &printer);
     return metrics.horizontalAdvance(item.text);
+}
+
+double CertificatePainter::lineHeight(QPrinter &printer, const PrintItem &item)
+{
+    return QFontMetricsF(itemFont(item.font, item.size, printer.logicalDpiY()), &printer).lineSpacing();
 }
 
 double CertificatePainter::paperWidth(const QPrinter &printer)

@@ -27,8 +27,10 @@ public:
     // The font of an item for a painter working in tenths of a millimetre on a device of the given resolution.
     static QFont itemFont(const QString &family, double points, int deviceDpi);
 
-    // How wide the item's text prints on this printer, and how wide its paper is, in tenths of a millimetre.
+    // How wide the item's text prints on this printer, from the top of one of its lines to the top of the next, and
+    // how wide its paper is, in tenths of a millimetre.
     static double textWidth(QPrinter &printer, const PrintItem &item);
+    static double lineHeight(QPrinter &printer, const PrintItem &item);
     static double paperWidth(const QPrinter &printer);
 
 private:

@@ -19,14 +19,32 @@ QStringList available(const QStringList &candidates)
 
 } // namespace
 
+QStringList printingFallbackFamilies()
+{
+    return available(
+            {QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("AR PL UKai CN")});
+}
+
+QFont printingFont(const QString &family)
+{
+    QStringList families{family};
+    for (const QString &other : QFont::substitutes(family) + printingFallbackFamilies()) {
+        if (!families.contains(other, Qt::CaseInsensitive))
+            families << other;
+    }
+    QFont font(family);
+    font.setFamilies(families);
+    return font;
+}
+
 void installChineseFontSubstitutions()
 {
-    const QStringList serif = available({QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
-                                         QStringLiteral("WenQuanYi Micro Hei")});
-    const QStringList kai = available({QStringLiteral("AR PL UKai CN"), QStringLiteral("Noto Serif CJK SC"),
-                                       QStringLiteral("WenQuanYi Micro Hei")});
-    const QStringList sans = available({QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
-                                        QStringLiteral("AR PL UMing CN")});
+    const QStringList serif = available({QStringLiteral("AR PL UMing CN"), QStringLiteral("WenQuanYi Micro Hei"),
+                                         QStringLiteral("Noto Serif CJK SC")});
+    const QStringList kai = available({QStringLiteral("AR PL UKai CN"), QStringLiteral("AR PL UMing CN"),
+                                       QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Serif CJK SC")});
+    const QStringList sans = available({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("AR PL UMing CN"),
+                                        QStringLiteral("Noto Sans CJK SC")});
     const QStringList serifNames
             = {QStringLiteral("宋体"), QStringLiteral("新宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun")};
     const QStringList kaiNames = {QStringLiteral("楷体_GB2312"), QStringLiteral("楷体"), QStringLiteral("KaiTi"),

@@ -11,6 +11,9 @@ void Grid::setListBehaviour(QTableView *view)
     view->verticalHeader()->setVisible(false);
     view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view->verticalHeader()->setMinimumSectionSize(8);
+    // The columns take the widths they are given: Qt's minimum follows the widest character of the font, which a
+    // CJK font makes wider than a narrow column such as 序号.
+    view->horizontalHeader()->setMinimumSectionSize(8);
     view->horizontalHeader()->setHighlightSections(false);
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     view->setWordWrap(false);

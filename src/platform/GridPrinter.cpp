@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "platform/Fonts.h"
 #include "platform/Prompter.h"
 
 namespace {
@@ -22,7 +23,7 @@ const QColor kHeaderColour(230, 230, 230);
 
 QFont titleFont(const PrintTitle &title)
 {
-    QFont font(title.fontName);
+    QFont font = printingFont(title.fontName);
     font.setPointSize(title.fontSize);
     font.setBold(title.bold);
     return font;
@@ -30,7 +31,7 @@ QFont titleFont(const PrintTitle &title)
 
 QFont footerFont()
 {
-    QFont font(QStringLiteral("宋体"));
+    QFont font = printingFont(QStringLiteral("宋体"));
     font.setPointSize(9);
     return font;
 }
@@ -38,7 +39,7 @@ QFont footerFont()
 // The cells' font in screen pixels; the painter's scale makes it the size of the page.
 QFont cellFont(bool bold)
 {
-    QFont font(QStringLiteral("宋体"));
+    QFont font = printingFont(QStringLiteral("宋体"));
     font.setPixelSize(12);
     font.setBold(bold);
     return font;
@@ -47,6 +48,16 @@ QFont cellFont(bool bold)
 double gapBelow(double height)
 {
     return height / 2;
+}
+
+// How a cell's text is laid out in its column: on one line when it fits, else wrapped at the breaks between words
+// and Chinese characters, and anywhere at all when a single word (a licence number) is wider than the column.
+int textFlags(const QFontMetricsF &metrics, double width, const QString &text)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return Qt::TextSingleLine;
+    const QRectF wrapped = metrics.boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, text);
+    return wrapped.width() <= width ? Qt::TextWordWrap : Qt::TextWrapAnywhere;
 }
 
 } // namespace
@@ -111,6 +122,21 @@ GridPageLayout GridPrinter::layout(QPrinter &printer) const
                                    reservedHeight(printer));
 }
 
+double GridPrinter::rowHeight(const QStringList &texts, const QFontMetricsF &metrics) const
+{
+    double height = std::max(1, m_table.rowHeight);
+    for (int column = 0; column < m_table.widths.size() && column < texts.size(); ++column) {
+        const QString &text = texts.at(column);
+        const double width = m_table.widths.at(column) - 2 * kCellPadding;
+        const int flags = text.isEmpty() ? Qt::TextSingleLine : textFlags(metrics, width, text);
+        if (flags == Qt::TextSingleLine)
+            continue;
+        const double lines = metrics.boundingRect(QRectF(0, 0, width, 1e9), flags, text).height();
+        height = std::max(height, lines + metrics.height());
+    }
+    return height;
+}
+
 bool GridPrinter::print(QPrinter &printer) const
 {
     QPainter painter;
@@ -127,33 +153,50 @@ bool GridPrinter::print(QPrinter &printer) const
     const double left = std::max(0.0, (page.width() - width * pages.scale) / 2);
     const QFont header = cellFont(true);
     const QFont body = cellFont(false);
+    const QFontMetricsF headerMetrics(header, &printer);
+    const QFontMetricsF bodyMetrics(body, &printer);
 
-    const auto drawRow = [&](int line, const QStringList &texts, bool isHeader, const QColor &background) {
-        int x = 0;
-        const int y = line * m_table.rowHeight;
+    // A long text is printed whole on more lines of its row, so rows differ in height: the rows of each page are
+    // found by measuring them first, which reads every row twice but never holds the list.
+    const double headerHeight = rowHeight(m_table.headers, headerMetrics);
+    const double available = (page.height() - reservedHeight(printer)) / pages.scale;
+    QList<int> firstRows{1};
+    double used = headerHeight;
+    for (int row = 1; row <= m_table.dataRows; ++row) {
+        const double height = rowHeight(m_table.rowTexts(row), bodyMetrics);
+        if (used + height > available && row > firstRows.constLast()) {
+            firstRows << row;
+            used = headerHeight;
+        }
+        used += height;
+    }
+    firstRows << m_table.dataRows + 1;
+    const int pageCount = static_cast<int>(firstRows.size()) - 1;
+
+    const auto drawRow = [&](double y, double height, const QStringList &texts, bool isHeader,
+                             const QFontMetricsF &metrics, const QColor &background) {
+        double x = 0;
         for (int column = 0; column < m_table.widths.size(); ++column) {
             const int w = m_table.widths.at(column);
-            const QRect cell(x, y, w, m_table.rowHeight);
+            const QRectF cell(x, y, w, height);
             painter.fillRect(cell, background);
             painter.setPen(QPen(kLineColour, 0));
             painter.drawRect(cell);
             const QString text = column < texts.size() ? texts.at(column) : QString();
             if (!text.isEmpty()) {
                 painter.setPen(Qt::black);
-                const QRect inner = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
+                const QRectF inner = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
                 const Qt::Alignment alignment
                         = isHeader ? Qt::AlignCenter
                                    : (m_table.alignment ? m_table.alignment(column) : Qt::AlignLeft | Qt::AlignVCenter);
-                // A text longer than its column ends in "…", as on screen; the columns themselves are never cut.
-                painter.drawText(inner, alignment | Qt::TextSingleLine,
-                                 painter.fontMetrics().elidedText(text, Qt::ElideRight, inner.width()));
+                // Never an ellipsis on paper: what does not fit on one line takes more lines of its row.
+                painter.drawText(inner, int(alignment) | textFlags(metrics, inner.width(), text), text);
             }
             x += w;
         }
     };
 
-    int row = 1;
-    for (int p = 0; p < pages.pages; ++p) {
+    for (int p = 0; p < pageCount; ++p) {
         if (p > 0 && !printer.newPage())
             return false;
         if (titleHeight > 0) {
@@ -166,17 +209,21 @@ bool GridPrinter::print(QPrinter &printer) const
         painter.translate(left, tableTop);
         painter.scale(pages.scale, pages.scale);
         painter.setFont(header);
-        drawRow(0, m_table.headers, true, kHeaderColour);
+        drawRow(0, headerHeight, m_table.headers, true, headerMetrics, kHeaderColour);
         painter.setFont(body);
-        for (int line = 1; line <= pages.rowsPerPage && row <= m_table.dataRows; ++line, ++row) {
+        double y = headerHeight;
+        for (int row = firstRows.at(p); row < firstRows.at(p + 1); ++row) {
+            const QStringList texts = m_table.rowTexts(row);
+            const double height = rowHeight(texts, bodyMetrics);
             const QColor background = m_table.background ? m_table.background(row) : QColor(Qt::white);
-            drawRow(line, m_table.rowTexts(row), false, background);
+            drawRow(y, height, texts, false, bodyMetrics, background);
+            y += height;
         }
         painter.restore();
         painter.setFont(footerFont());
         painter.setPen(Qt::black);
         painter.drawText(QRectF(0, page.height() - footerHeight, page.width(), footerHeight), Qt::AlignCenter,
-                         QStringLiteral("第 %1 页，共 %2 页").arg(p + 1).arg(pages.pages));
+                         QStringLiteral("第 %1 页，共 %2 页").arg(p + 1).arg(pageCount));
     }
     return painter.end();
 }

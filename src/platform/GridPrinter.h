@@ -9,6 +9,7 @@
 #include <functional>
 
 class Prompter;
+class QFontMetricsF;
 class QPrinter;
 class QWidget;
 
@@ -45,7 +46,8 @@ struct PrintedTable
 
 // How a grid falls onto pages: every column fits the paper's width (the grid is scaled down when it is wider, never
 // up beyond its size on screen), and each page holds the title, the header row, as many rows as fit, and the page
-// number at its foot.
+// number at its foot. The rows are counted at the grid's row height; a row whose text takes more lines on paper is
+// higher, so a list of long texts may need more pages than this says.
 struct GridPageLayout
 {
     double scale = 1;    // printer units per screen pixel
@@ -58,7 +60,8 @@ struct GridPageLayout
                                   double reserved);
 };
 
-// Prints a grid: title, header row and rows, page after page, fitted to the paper's width.
+// Prints a grid: title, header row and rows, page after page, fitted to the paper's width. A text longer than its
+// column is printed whole, on as many lines of its row as it needs.
 class GridPrinter
 {
 public:
@@ -79,6 +82,8 @@ public:
 
 private:
     double reservedHeight(QPrinter &printer) const;
+    // The height of a row in screen pixels: the grid's row height, or more for a text that needs more lines.
+    double rowHeight(const QStringList &texts, const QFontMetricsF &metrics) const;
 
     PrintTitle m_title;
     PrintedTable m_table;

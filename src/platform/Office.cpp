@@ -1,34 +1,34 @@
 #include "platform/Office.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QUrl>
 
-bool DesktopOffice::hasApplicationFor(const QString &mimeType)
-{
-    // xdg-mime names the desktop file registered for the type; an empty answer means none.
-    if (QStandardPaths::findExecutable(QStringLiteral("xdg-mime")).isEmpty())
-        return !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
-    QProcess process;
-    process.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mimeType});
-    if (!process.waitForFinished(5000))
-        return false;
-    return !process.readAllStandardOutput().trimmed().isEmpty();
-}
+#include "platform/FileOpener.h"
+
+namespace {
+
+const QString kWordMime = QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document");
+const QString kSpreadsheetMime = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
+
+} // namespace
 
 bool DesktopOffice::hasWordProcessor() const
 {
-    return hasApplicationFor(QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document"));
+    return FileOpener::find().canShow(kWordMime);
 }
 
 bool DesktopOffice::hasSpreadsheet() const
 {
-    return hasApplicationFor(QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"));
+    return FileOpener::find().canShow(kSpreadsheetMime);
 }
 
 bool DesktopOffice::showDocument(const QString &path)
 {
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    // The produced files are .docx and .xlsx; whatever else comes is opened as the desktop opens any file.
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const FileOpener opener = FileOpener::find();
+    if (suffix == QStringLiteral("docx"))
+        return opener.show(path, kWordMime);
+    if (suffix == QStringLiteral("xlsx"))
+        return opener.show(path, kSpreadsheetMime);
+    return opener.open(path);
 }

@@ -13,13 +13,12 @@ public:
     virtual bool showDocument(const QString &path) = 0;
 };
 
+// The desktop's applications as FileOpener finds them: an application counts as there exactly when
+// showDocument can start it.
 class DesktopOffice : public Office
 {
 public:
     bool hasWordProcessor() const override;
     bool hasSpreadsheet() const override;
     bool showDocument(const QString &path) override;
-
-private:
-    static bool hasApplicationFor(const QString &mimeType);
 };

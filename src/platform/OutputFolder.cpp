@@ -13,7 +13,7 @@ OutputFolder::OutputFolder(QString path)
 
 QString OutputFolder::standardPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/veskaro/output");
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Veskaro");
 }
 
 bool OutputFolder::ensure(QString *error) const

@@ -3,15 +3,16 @@
 #include <QDateTime>
 #include <QString>
 
-// The private folder (0700) where the program writes the documents and workbooks it produces before the
-// desktop shows them. Each file gets a name of its own (0600), so that an earlier document still open in the
-// word processor is never overwritten.
+// The folder (0700) where the program writes the documents and workbooks it produces before the desktop shows
+// them: a folder the clerk sees in the documents folder, so that a document the desktop could not open, or one
+// closed without saving, can still be found. Each file gets a name of its own (0600), so that an earlier document
+// still open in the word processor is never overwritten.
 class OutputFolder
 {
 public:
     explicit OutputFolder(QString path);
 
-    // $XDG_CACHE_HOME/veskaro/output (~/.cache/veskaro/output).
+    // Veskaro in the desktop's documents folder (~/文档/Veskaro, ~/Documents/Veskaro).
     static QString standardPath();
 
     const QString &path() const { return m_path; }

@@ -1,14 +1,39 @@
 #include "platform/QtPrompter.h"
 
-#include <QInputDialog>
-#include <QLineEdit>
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+
+namespace {
+
+// Beside its title a title bar shows the window's icon and three buttons, about 32 pixels each, with a margin at
+// either end.
+constexpr int kTitleBarDecoration = 4 * 32 + 2 * 16;
+
+// A box narrower than its title bar needs shows a short title such as "温馨提示" as "…": the box is made wide
+// enough for the title in the bold font most window managers write it in.
+void fitTitle(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kTitleBarDecoration;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+} // namespace
 
 Prompter::Answer QtPrompter::show(const Message &message, QWidget *parent)
 {
@@ -37,10 +62,12 @@ Prompter::Answer QtPrompter::show(const Message &message, QWidget *parent)
         QPushButton *no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.setEscapeButton(no);
+        fitTitle(box);
         box.exec();
         return box.clickedButton() == yes ? Answer::Yes : Answer::No;
     }
     box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    fitTitle(box);
     box.exec();
     return Answer::Ok;
 }

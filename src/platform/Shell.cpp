@@ -1,20 +1,17 @@
 #include "platform/Shell.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QUrl>
 
+#include "platform/FileOpener.h"
 #include "platform/WholeFile.h"
 
 bool DesktopShell::openFile(const QString &path)
 {
-    if (!QFileInfo::exists(path))
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    return FileOpener::find().open(path);
 }
 
 bool DesktopShell::restartProgram()

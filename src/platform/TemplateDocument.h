@@ -18,7 +18,7 @@ struct DocumentContext
     QString programDir;
     // The data folder, whose normal/ may hold the office's own templates; they win over ours.
     QString dataDir;
-    // The private folder for produced files (OutputFolder::standardPath() in the program).
+    // The folder of the produced files (OutputFolder::standardPath() in the program).
     QString outputDir;
     Prompter &prompter;
     Office &office;

@@ -1,5 +1,8 @@
 #include "printing/CertificateLayout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "printing/PrintTexts.h"
 
 using namespace printTexts;
@@ -168,19 +171,93 @@ QList<PrintItem> duplicateItems(const PrintScheme &layout, bool overlay, const L
     return w.items(names);
 }
 
-QStringList itemsPastTheEdge(const QList<PrintItem> &items, const QStringList &names, double paperWidth,
-                             const std::function<double(const PrintItem &)> &width)
+namespace {
+
+// The longest start of text, whole characters, that fits width at the item's size; at least one character, so
+// that a split always moves on.
+qsizetype fittingLength(const PrintItem &item, const QString &text, double width, const TextMeasure &measure)
 {
-    QStringList past;
+    qsizetype low = 1;
+    qsizetype high = text.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        PrintItem start = item;
+        start.text = text.left(middle);
+        if (measure.width(start) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    if (low < text.size() && text.at(low).isLowSurrogate())
+        --low;
+    return std::max<qsizetype>(low, 1);
+}
+
+// The item on two lines at its size: the first as long as fits, the second the rest.
+QList<PrintItem> twoLines(const PrintItem &item, double width, const TextMeasure &measure)
+{
+    const qsizetype first = fittingLength(item, item.text, width, measure);
+    PrintItem one = item;
+    one.text = item.text.left(first);
+    PrintItem two = item;
+    two.text = item.text.mid(first);
+    two.y = item.y + static_cast<int>(std::lround(measure.lineHeight(item)));
+    return {one, two};
+}
+
+bool fits(const PrintItem &item, double width, const TextMeasure &measure)
+{
+    return measure.width(item) <= width;
+}
+
+} // namespace
+
+FittedItems fitItems(const QList<PrintItem> &items, const QStringList &names, double paperWidth,
+                     const TextMeasure &measure)
+{
+    FittedItems fitted;
+    const auto keep = [&](const QList<PrintItem> &lines, const QString &name) {
+        for (const PrintItem &line : lines) {
+            fitted.items << line;
+            fitted.names << name;
+        }
+    };
     for (qsizetype i = 0; i < items.size(); ++i) {
         const PrintItem &item = items.at(i);
-        if (item.text.isEmpty() || item.x + width(item) <= paperWidth)
-            continue;
         const QString name = names.value(i);
-        if (!past.contains(name))
-            past << name;
+        const double width = paperWidth - item.x;
+        if (item.text.isEmpty() || fits(item, width, measure)) {
+            keep({item}, name);
+            continue;
+        }
+        const int smallest = std::min(item.size, kSmallestFittedSize);
+        bool done = false;
+        // One line, a point smaller at a time.
+        for (PrintItem smaller = item; !done && --smaller.size >= smallest;) {
+            if (fits(smaller, width, measure)) {
+                keep({smaller}, name);
+                done = true;
+            }
+        }
+        // Two lines within the item's 9 mm, at the largest size that holds them.
+        for (PrintItem smaller = item; !done && smaller.size >= smallest; --smaller.size) {
+            if (2 * measure.lineHeight(smaller) > kLineStep)
+                continue;
+            const QList<PrintItem> lines = twoLines(smaller, width, measure);
+            if (fits(lines.at(0), width, measure) && fits(lines.at(1), width, measure)) {
+                keep(lines, name);
+                done = true;
+            }
+        }
+        if (done)
+            continue;
+        PrintItem smallestItem = item;
+        smallestItem.size = smallest;
+        keep(twoLines(smallestItem, width, measure), name);
+        if (!fitted.past.contains(name))
+            fitted.past << name;
     }
-    return past;
+    return fitted;
 }
 
 QList<PrintMark> calibrationMarks(const PrintScheme &scheme, bool duplicate)

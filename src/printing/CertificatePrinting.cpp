@@ -14,27 +14,30 @@
 
 namespace {
 
-// Shows the printer dialog preset to the paper and prints the items when the user confirms it. What follows a
-// print runs whatever the answer, so a cancelled dialog only means nothing is printed.
+// Fits the items on the paper, asks about any that still run past its edge, then shows the printer dialog preset to
+// the paper and prints when the user confirms it. What follows a print runs whatever the answers, so "否" or a
+// cancelled dialog only means nothing is printed.
 void printOnPaper(AppContext &context, const QList<PrintItem> &items, const QStringList &names,
                   QPageSize::PageSizeId paper, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     CertificatePainter::preparePrinter(printer, paper, QPageLayout::Landscape);
-    if (!context.prompter.choosePrinter(printer, parent))
-        return;
-    // A text longer than the form has room for would be cut at the paper's edge without a word; the clerk decides
-    // on the paper actually chosen.
-    const QStringList past = itemsPastTheEdge(
-            items, names, CertificatePainter::paperWidth(printer),
-            [&printer](const PrintItem &item) { return CertificatePainter::textWidth(printer, item); });
-    if (!past.isEmpty()
+    // Measured on the preset paper, so that the clerk is asked before choosing the printer, not after.
+    const TextMeasure measure{
+            [&printer](const PrintItem &item) { return CertificatePainter::textWidth(printer, item); },
+            [&printer](const PrintItem &item) {
+                return CertificatePainter::lineHeight(printer, item);
+            }};
+    const FittedItems fitted = fitItems(items, names, CertificatePainter::paperWidth(printer), measure);
+    if (!fitted.past.isEmpty()
         && !context.prompter.ask(
-                past.join(QStringLiteral("、"))
+                fitted.past.join(QStringLiteral("、"))
                         + QStringLiteral("太长，超出了纸张的边缘，超出的部分打印不出来。\n仍然打印吗？"),
                 Prompter::tipTitle(), parent))
         return;
-    if (!CertificatePainter::print(printer, items))
+    if (!context.prompter.choosePrinter(printer, parent))
+        return;
+    if (!CertificatePainter::print(printer, fitted.items))
         context.prompter.inform(QStringLiteral("打印机未能开始打印，请检查打印机后重新打印。"), Prompter::tipTitle(),
                                 parent, Prompter::Icon::Warning);
 }

@@ -26,7 +26,8 @@ bool blank(const QString &text)
 std::optional<QString> identityDigits(const QString &typed)
 {
     QString digits = typed;
-    digits.remove(QLatin1Char(' '));
+    // A Chinese input method types the full-width space; it is as much a space as the ASCII one.
+    digits.remove(QLatin1Char(' ')).remove(QChar(0x3000));
     if (digits.size() != 15 && digits.size() != 18)
         return std::nullopt;
     // Half-width only: a Chinese character is one character here, though it would be two bytes of the old

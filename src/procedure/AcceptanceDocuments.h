@@ -14,7 +14,8 @@ inline const QString kReceiptTemplate = QStringLiteral("餐饮服务许可申请
 inline const QString kDecisionTemplate = QStringLiteral("餐饮服务许可申请受理决定书");
 inline const QString kBadIdentityNumber = QStringLiteral("身份证号码信息输入有误，请检查");
 
-// The identity card number without its spaces, when it is 15 or 18 half-width characters; nothing otherwise.
+// The identity card number without its spaces (half-width and full-width), when it is 15 or 18 half-width
+// characters; nothing otherwise.
 std::optional<QString> identityDigits(const QString &typed);
 
 // "男" or "女" from the sex digit of an identity number without spaces (the 15th of 15, the 17th of 18): odd is

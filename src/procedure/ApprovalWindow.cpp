@@ -35,6 +35,9 @@ const QString kGrantQuestion = QStringLiteral("准备许可决定打印前，需
                                               "在本窗口需选择已经发证查询并导入数据方可继续，继续吗？");
 const QString kRefusingNow = QStringLiteral("现在选择的是不准予许可，不能使用这款文书");
 const QString kGrantingNow = QStringLiteral("现在选择的是准予许可，不能使用这款文书");
+// What "送达文件：" names for each decision, so that the receipt names the decision chosen.
+const QString kGrantDelivered = QStringLiteral("《准予许可决定》");
+const QString kRefusalDelivered = QStringLiteral("《不予许可决定》");
 
 } // namespace
 
@@ -281,7 +284,7 @@ QWidget *ApprovalWindow::buildDeliveryGroup()
     auto *grid = new QGridLayout(box);
     grid->setColumnStretch(1, 1);
     m_deliveredDocument = addEdit(QStringLiteral("编辑框送达文件"));
-    m_deliveredDocument->setText(QStringLiteral("《准予许可决定》"));
+    m_deliveredDocument->setText(kGrantDelivered);
     m_documentNumber = addEdit(QStringLiteral("编辑框文书号"));
     m_deliveryMethod = addEdit(QStringLiteral("编辑框送达方式"));
     m_deliveryMethod->setText(QStringLiteral("直接送达"));
@@ -378,6 +381,10 @@ void ApprovalWindow::fillNumberList()
 void ApprovalWindow::applyDecision()
 {
     m_refusalGroup->setEnabled(m_refuse->isChecked());
+    // A document the clerk wrote there is kept; only the other decision's name is replaced.
+    const QString delivered = m_deliveredDocument->text();
+    if (delivered.isEmpty() || delivered == kGrantDelivered || delivered == kRefusalDelivered)
+        m_deliveredDocument->setText(m_refuse->isChecked() ? kRefusalDelivered : kGrantDelivered);
     m_documentNumber->setText(approvalDocuments::decisionNumber(form()));
 }
 

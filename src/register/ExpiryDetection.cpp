@@ -44,13 +44,14 @@ void detectExpiry(AppContext &context, QWidget *parent)
                                 Prompter::tipTitle(), parent, Prompter::Icon::Warning);
         return;
     }
-    // The messages name the lists as the office has always known them; the files are the .xls ones.
-    tellCount(context, parent, result.soon, QStringLiteral("即将到期"), QStringLiteral("即将到期文件清单.txt"));
-    tellCount(context, parent, result.expired, QStringLiteral("已经过期"), QStringLiteral("过期文件清单.txt"));
+    tellCount(context, parent, result.soon, QStringLiteral("即将到期"), expiry::soonFileName());
+    tellCount(context, parent, result.expired, QStringLiteral("已经过期"), expiry::expiredFileName());
 
     // Only this run's lists: a file left by an earlier run would show an old result as today's.
     for (const expiry::ListFile *list : {&result.soon, &result.expired}) {
-        if (list->written)
-            context.shell.openFile(list->path);
+        if (list->written && !context.shell.openFile(list->path))
+            context.prompter.inform(QStringLiteral("清单已生成，但不能打开，文件在：\n")
+                                            + QDir::toNativeSeparators(list->path),
+                                    Prompter::tipTitle(), parent);
     }
 }

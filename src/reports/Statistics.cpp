@@ -12,6 +12,9 @@ struct Grouping
 {
     QString column; // in 发证数据 and 注销存档
     QString list;   // the statement of the group list
+    // The licences whose value is not in the list (or not given) count in a last row of this name, so that the
+    // groups add up to every licence of the period; without one they count nowhere.
+    QString others = {};
 };
 
 Grouping grouping(StatisticsStandard standard)
@@ -20,7 +23,8 @@ Grouping grouping(StatisticsStandard standard)
     case StatisticsStandard::Region:
         // Each value once, in the order the office entered them.
         return {QStringLiteral("所属区域"),
-                QStringLiteral("select coalesce(所属区域,'') from 所属区域 group by 1 order by min(rowid)")};
+                QStringLiteral("select coalesce(所属区域,'') from 所属区域 group by 1 order by min(rowid)"),
+                otherRegionsText()};
     case StatisticsStandard::Nature:
         return {QStringLiteral("单位性质"),
                 QStringLiteral("select coalesce(单位性质,'') from 单位性质 group by 1 order by min(rowid)")};
@@ -40,6 +44,11 @@ bool run(Query &query, const QString &sql, const QVariantList &values, QString *
 }
 
 } // namespace
+
+QString otherRegionsText()
+{
+    return QStringLiteral("其他区域");
+}
 
 QStringList statisticsStandardTexts()
 {
@@ -78,22 +87,33 @@ std::optional<QList<StatisticsRow>> countStatistics(LicenceDatabase &database, S
             *error = query.error();
         return std::nullopt;
     }
+    const bool withOthers = !g.others.isEmpty();
+    if (withOthers)
+        rows.append(StatisticsRow{g.others, {}});
+    // The row a licence counts in: its group's, else the others' (for a value the list lacks, and for none at all:
+    // a region never given is not the list's empty region), else none. Without a row for the others, no value
+    // counts as the empty one, as it always has.
+    const auto rowFor = [&](const QVariant &value) -> StatisticsRow * {
+        const auto at = value.isNull() && withOthers ? rowOf.constEnd() : rowOf.constFind(value.toString());
+        if (at != rowOf.constEnd())
+            return &rows[*at];
+        return withOthers ? &rows.last() : nullptr;
+    };
 
     // Two grouped counts over the period, merged against the list: a group of the list that no licence has keeps
-    // its zeros, and a value the list lacks is left out.
+    // its zeros.
     const QVariantList period = {dayStart(first), dayEnd(last)};
     const QStringList kinds = countedIssueKinds();
     if (!run(query,
-             QStringLiteral("select coalesce(%1,''), 发证备注, count(*) from 发证数据 where 发证日期 between ? and ? "
-                            "group by 1, 2")
+             QStringLiteral("select %1, 发证备注, count(*) from 发证数据 where 发证日期 between ? and ? group by 1, 2")
                      .arg(g.column),
              period, error))
         return std::nullopt;
     while (query.next()) {
-        const auto at = rowOf.constFind(query.value(0).toString());
+        StatisticsRow *row = rowFor(query.value(0));
         const qsizetype kind = kinds.indexOf(query.value(1).toString());
-        if (at != rowOf.constEnd() && kind >= 0)
-            rows[*at].counts[static_cast<size_t>(kind)] += query.value(2).toLongLong();
+        if (row && kind >= 0)
+            row->counts[static_cast<size_t>(kind)] += query.value(2).toLongLong();
     }
     if (query.failed()) {
         if (error)
@@ -101,14 +121,13 @@ std::optional<QList<StatisticsRow>> countStatistics(LicenceDatabase &database, S
         return std::nullopt;
     }
     if (!run(query,
-             QStringLiteral("select coalesce(%1,''), count(*) from 注销存档 where 发证日期 between ? and ? group by 1")
+             QStringLiteral("select %1, count(*) from 注销存档 where 发证日期 between ? and ? group by 1")
                      .arg(g.column),
              period, error))
         return std::nullopt;
     while (query.next()) {
-        const auto at = rowOf.constFind(query.value(0).toString());
-        if (at != rowOf.constEnd())
-            rows[*at].counts[4] += query.value(1).toLongLong();
+        if (StatisticsRow *row = rowFor(query.value(0)))
+            row->counts[4] += query.value(1).toLongLong();
     }
     if (query.failed()) {
         if (error)

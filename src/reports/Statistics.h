@@ -14,6 +14,9 @@ class LicenceDatabase;
 // newly issued, renewed, changed, reissued and cancelled in a period of issue dates.
 enum class StatisticsStandard { Region, Nature, Category };
 
+// The last row of the regions: "其他区域".
+QString otherRegionsText();
+
 // The items of "统计标准", in the order of StatisticsStandard.
 QStringList statisticsStandardTexts();
 
@@ -30,8 +33,10 @@ QStringList countedIssueKinds();
 
 // One row per group, in the order of the group list: the lookup table's own order for regions and natures (every
 // value, an empty one included), the categories the register holds for categories (empty left out). Each count
-// takes the licences whose issue date lies within first 00:00:00 … last 23:59:59; a licence whose group is not in
-// the list counts in no row. Nothing when the engine refused a statement, with its message in error.
+// takes the licences whose issue date lies within first 00:00:00 … last 23:59:59. The regions end in a row
+// otherRegionsText() for the licences whose region is not in the list or not given at all, so that they add up to
+// every licence of the period; a licence whose economic nature is not in its list counts in no row. Nothing when
+// the engine refused a statement, with its message in error.
 std::optional<QList<StatisticsRow>> countStatistics(LicenceDatabase &database, StatisticsStandard standard,
                                                     const QDate &first, const QDate &last, QString *error = nullptr);
 

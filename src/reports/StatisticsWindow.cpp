@@ -130,6 +130,11 @@ void StatisticsWindow::runStatistics()
         }
     }
     writeLog(m_context, statisticsLogText(standardText()));
+    // A new database has no regions yet, while the licence editor takes any typed region.
+    if (static_cast<StatisticsStandard>(m_standard->currentIndex()) == StatisticsStandard::Region && rows->size() == 1)
+        m_context.prompter.inform(QStringLiteral("所属区域列表是空的，本次统计全部计入“其他区域”。请在“系统设置”→"
+                                                 "“基础信息设置”的“辅助管理信息”中添加所属区域。"),
+                                  Prompter::tipTitle(), this);
 }
 
 void StatisticsWindow::exportStatisticsGrid()

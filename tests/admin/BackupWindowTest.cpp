@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRandomGenerator>
@@ -86,6 +87,19 @@ TEST_F(BackupWindowTest, BackupNamesTheCopyByTheClockAndKeepsItPrivate)
     EXPECT_EQ(4, licencesIn(backupDir() + QStringLiteral("/2026年3月5日9时30分（2）.mdb")));
     EXPECT_EQ((QStringList{QStringLiteral("2026年3月5日9时30分.mdb"), QStringLiteral("2026年3月5日9时30分（2）.mdb")}),
               backupNames());
+}
+
+// The backup tab says where the backups are: in the data folder, as nothing is written where the program is
+// installed.
+TEST_F(BackupWindowTest, TheBackupTabNamesTheBackupFolderOfTheDataFolder)
+{
+    BackupWindow window(*context);
+    QStringList texts;
+    for (const QLabel *label : tab(window.tabs(), QStringLiteral("数据备份"))->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_EQ((QStringList{QStringLiteral("备份在数据文件夹中的backup目录下。"),
+                           QStringLiteral("备份文件夹：") + QDir::toNativeSeparators(backupDir())}),
+              texts);
 }
 
 TEST_F(BackupWindowTest, BackupAtMidnightIsNamedByTheDateAlone)

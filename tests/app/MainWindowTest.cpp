@@ -275,9 +275,20 @@ TEST_F(MainWindowTest, ShortcutAndHelpGoThroughTheShell)
     const QString programFolder = context->paths.programDir;
     QTemporaryDir withoutManual;
     context->paths.programDir = withoutManual.path();
+    prompter.expectMessage(
+            QStringLiteral("软件说明文件不存在：\n")
+                    + QDir::toNativeSeparators(withoutManual.filePath(QStringLiteral("Veskaro2014.pdf"))),
+            Prompter::Answer::Ok, Prompter::tipTitle());
     w->action(QStringLiteral("软件说明"))->trigger();
-    EXPECT_TRUE(shell.opened.isEmpty()) << "no manual beside the program: nothing opens";
+    EXPECT_TRUE(shell.opened.isEmpty()) << "no manual beside the program: nothing opens, and the clerk is told";
     context->paths.programDir = programFolder;
+    // A desktop that cannot open it: the clerk is told where the manual is.
+    shell.openResult = false;
+    prompter.expectMessage(QStringLiteral("软件说明不能打开，文件在：\n")
+                                   + QDir::toNativeSeparators(programDir() + QStringLiteral("/Veskaro2014.pdf")),
+                           Prompter::Answer::Ok, Prompter::tipTitle());
+    w->action(QStringLiteral("软件说明"))->trigger();
+    shell.openResult = true;
     prompter.expectDialog<AboutWindow>([](AboutWindow &about) {
         EXPECT_EQ(QStringLiteral("关于本系统"), about.windowTitle());
         about.findChild<QPushButton *>(QStringLiteral("确定"))->click();

@@ -186,10 +186,10 @@ TEST_F(DayAtTheOfficeTest, IssuesModifiesRenewsChangesAndCancels)
             (QStringList{QStringLiteral("登录系统"), QStringLiteral("登记并保存了") + first + QStringLiteral("许可证"),
                          QStringLiteral("登记并保存了") + second + QStringLiteral("许可证"),
                          QStringLiteral("修改并保存了") + first + QStringLiteral("许可证"),
-                         QStringLiteral("对") + first + QStringLiteral("号许可证办理了延续操作"),
-                         QStringLiteral("对") + first + QStringLiteral("号许可证办理了延续操作"),
+                         QStringLiteral("对") + first + QStringLiteral("许可证办理了延续操作"),
+                         QStringLiteral("对") + first + QStringLiteral("许可证办理了延续操作"),
                          QStringLiteral("变更并保存了") + first + QStringLiteral("许可证"),
-                         QStringLiteral("对") + first + QStringLiteral("号许可证办理了注销操作")}),
+                         QStringLiteral("对") + first + QStringLiteral("许可证办理了注销操作")}),
             logTexts());
 }
 

@@ -60,6 +60,21 @@ TEST(ManualTest, EveryChapterIsInThePdfOnAPageOfItsOwn)
     }
 }
 
+// Searching or copying the manual finds what was written: no Kangxi radical stands for an ideograph in its text,
+// as the Noto CJK fonts' shared glyphs would make it (⽂ for 文), in code as in prose.
+TEST(ManualTest, TheTextReadsBackAsWritten)
+{
+    const QString text = run(QStringLiteral("pdftotext"),
+                             {QStringLiteral("-enc"), QStringLiteral("UTF-8"), kManual, QStringLiteral("-")});
+    ASSERT_TRUE(text.contains(QStringLiteral("数据文件夹")));
+    QString radicals;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF)
+            radicals += c;
+    }
+    EXPECT_TRUE(radicals.isEmpty()) << radicals.toStdString();
+}
+
 TEST(ManualTest, FontsAreEmbedded)
 {
     const QStringList lines = run(QStringLiteral("pdffonts"), {kManual}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

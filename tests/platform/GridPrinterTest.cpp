@@ -138,6 +138,86 @@ TEST_F(GridPrintingTest, TitleHeaderOnEveryPageAndEveryColumnWithinThePaper)
     EXPECT_EQ(expected, lastColumn);
 }
 
+// A cell longer than its column prints whole, on as many lines of its row as it needs: paper has no tooltip to show
+// what an ellipsis left out. Rows after it keep their places below it.
+TEST_F(GridPrintingTest, ALongCellPrintsWholeOnMoreLinesOfItsRow)
+{
+    const QString name = QStringLiteral("某县城关镇人民路东段好味道餐饮管理有限公司第一分公司职工食堂及配套凉菜间");
+    const QString number = QStringLiteral("某餐证字（2015）123456000057号");
+    Grid grid;
+    grid.setColumns({QStringLiteral("单位名称"), QStringLiteral("许可证号")}, {120, 90});
+    grid.setRows(4);
+    grid.setCell(1, 0, name);
+    grid.setCell(1, 1, number);
+    grid.setCell(2, 0, QStringLiteral("短名"));
+    grid.setCell(3, 0, QStringLiteral("末行"));
+
+    const QString pdf = m_out.filePath(QStringLiteral("wrapped.pdf"));
+    expectPreviewPrintingTo(pdf);
+    EXPECT_TRUE(grid.printPreview(prompter));
+
+    const QList<pdfPages::Page> pages = pdfPages::read(pdf);
+    ASSERT_EQ(1, pages.size());
+    const pdfPages::Page &page = pages.first();
+    // The pieces of each cell, in the order they are read, make the whole text; none ends in an ellipsis.
+    // The headers are centred in their columns of 120 and 90 pixels: the line between the columns lies 60 of the
+    // 105 pixels between their centres to the right of the first.
+    double firstCentre = 0;
+    double secondCentre = 0;
+    double lastRowTop = 0; // the page number is further down
+    for (const pdfPages::Word &word : page.words) {
+        if (word.text == QStringLiteral("单位名称"))
+            firstCentre = (word.left + word.right) / 2;
+        if (word.text == QStringLiteral("许可证号"))
+            secondCentre = (word.left + word.right) / 2;
+        if (word.text == QStringLiteral("末行"))
+            lastRowTop = word.top;
+    }
+    ASSERT_GT(secondCentre, firstCentre);
+    ASSERT_GT(lastRowTop, 0);
+    const double secondColumn = firstCentre + (secondCentre - firstCentre) * 60 / 105;
+    QString nameRead;
+    QString numberRead;
+    double nameBottom = 0;
+    double shortTop = 0;
+    for (const pdfPages::Word &word : page.words) {
+        EXPECT_FALSE(word.text.contains(QStringLiteral("…"))) << word.text.toStdString();
+        if (word.text == QStringLiteral("短名"))
+            shortTop = word.top;
+        if (word.top >= lastRowTop || word.text == QStringLiteral("单位名称") || word.text == QStringLiteral("许可证号")
+            || word.text == QStringLiteral("短名"))
+            continue;
+        if (word.left < secondColumn) {
+            nameRead += word.text;
+            nameBottom = std::max(nameBottom, word.bottom);
+        } else {
+            numberRead += word.text;
+        }
+    }
+    EXPECT_EQ(name, nameRead);
+    EXPECT_EQ(number, numberRead);
+    EXPECT_GT(shortTop, nameBottom) << "the next row begins below the last line of the long cell";
+}
+
+// With the Noto CJK fonts installed beside ours, a printed list still reads back as typed: 老 and 食, not the Kangxi
+// radicals Noto draws with the same glyphs.
+TEST_F(GridPrintingTest, PrintedTextReadsBackAsTyped)
+{
+    Grid grid;
+    grid.setColumns({QStringLiteral("单位名称")}, {200});
+    grid.setRows(2);
+    grid.setCell(1, 0, QStringLiteral("老街食堂"));
+    grid.setPrintTitle(QStringLiteral("老城区餐饮服务许可证名册"), QStringLiteral("黑体"), 22, 1, 2);
+    const QString pdf = m_out.filePath(QStringLiteral("read-back.pdf"));
+    expectPreviewPrintingTo(pdf);
+    EXPECT_TRUE(grid.printPreview(prompter));
+    const QList<pdfPages::Page> pages = pdfPages::read(pdf);
+    ASSERT_EQ(1, pages.size());
+    const QString text = pages.first().joined();
+    EXPECT_TRUE(text.contains(QStringLiteral("老城区餐饮服务许可证名册"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("老街食堂"))) << text.toStdString();
+}
+
 // A list source of n rows: number and name.
 class NumberedRows : public RowSource
 {

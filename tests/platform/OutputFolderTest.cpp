@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -40,6 +41,37 @@ TEST_P(OutputFolderTest, EveryFolderMadeIsPrivateWhateverTheUmask)
                                         QStringLiteral("docx"), &error);
     ASSERT_FALSE(file.isEmpty()) << error.toStdString();
     EXPECT_EQ(0, unixMode(file) & 077);
+}
+
+// Produced documents are kept where the clerk finds them: the desktop's documents folder (in the name the desktop
+// gives it), never a hidden cache.
+TEST(OutputFolderPlace, IsTheVeskaroFolderOfTheDocumentsFolder)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QByteArray savedHome = qgetenv("HOME");
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    qunsetenv("XDG_CACHE_HOME");
+    const QString plain = OutputFolder::standardPath();
+
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral(".config"))));
+    QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/\xe6\x96\x87\xe6\xa1\xa3\"\n");
+    dirs.close();
+    const QString chinese = OutputFolder::standardPath();
+
+    qputenv("HOME", savedHome);
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+    if (!savedCache.isNull())
+        qputenv("XDG_CACHE_HOME", savedCache);
+    if (savedConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(home.filePath(QStringLiteral("Documents/Veskaro")), plain);
+    EXPECT_EQ(home.filePath(QStringLiteral("文档/Veskaro")), chinese);
 }
 
 INSTANTIATE_TEST_SUITE_P(Umasks, OutputFolderTest, ::testing::Values(mode_t(0000), mode_t(0022), mode_t(0277)),

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "PrintingTestSupport.h"
@@ -194,5 +196,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, OverlayNumber,
                                            NumberCase{"ShortChinese", "（2015）1号", "", "", "（2015）1"},
                                            NumberCase{"NoRegionCode", "某餐证字（2015）号", "", "某", "证字（2015）"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A measure of the tests: every character as wide as its size in points (0.35278 mm a point), a line 1.2 times its
+// size high.
+TextMeasure evenCharacters()
+{
+    return {[](const PrintItem &item) { return item.text.size() * item.size * 3.5278; },
+            [](const PrintItem &item) {
+                return item.size * 1.2 * 3.5278;
+            }};
+}
+
+// An item past the paper's edge is fitted before anyone is asked: a smaller size down to 9 pt on its line, then two
+// lines within its 9 mm; only what even that cannot hold is named.
+TEST(FitItems, ASmallerSizeThenTwoLinesThenTheName)
+{
+    const struct
+    {
+        const char *name;
+        int length;
+        int size;
+        qsizetype firstLine; // characters on the first line; the whole text when it takes one line
+        bool past;
+    } cases[] = {
+            {"fits as it is", 40, 16, 40, false},
+            {"a smaller size", 60, 11, 60, false},
+            {"two lines", 90, 10, 70, false},
+            {"too long even on two lines", 200, 9, 78, true},
+    };
+    // 2,500 tenths of a millimetre from the item to the paper's edge, as the unit name has on 方案一.
+    const PrintItem number{1000, 620, QStringLiteral("黑体"), 16, QStringLiteral("某餐证字（2015）123456000057号")};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PrintItem name{1700, 920, QStringLiteral("宋体"), 16, chineseText(c.length)};
+        const FittedItems fitted = fitItems({number, name}, {QStringLiteral("许可证编号"), QStringLiteral("单位名称")},
+                                            4200, evenCharacters());
+        EXPECT_EQ(number, fitted.items.at(0));
+        const bool twoLines = c.firstLine < c.length;
+        ASSERT_EQ(twoLines ? 3 : 2, fitted.items.size());
+        const PrintItem &first = fitted.items.at(1);
+        EXPECT_EQ((PrintItem{1700, 920, QStringLiteral("宋体"), c.size, name.text.left(c.firstLine)}), first);
+        if (twoLines) {
+            const int step = static_cast<int>(std::lround(c.size * 1.2 * 3.5278));
+            EXPECT_EQ((PrintItem{1700, 920 + step, QStringLiteral("宋体"), c.size, name.text.mid(c.firstLine)}),
+                      fitted.items.at(2));
+            EXPECT_LE(2 * step, 90) << "both lines within the item's 9 mm";
+        }
+        QStringList names{QStringLiteral("许可证编号")};
+        names << QStringList(fitted.items.size() - 1, QStringLiteral("单位名称"));
+        EXPECT_EQ(names, fitted.names);
+        EXPECT_EQ(c.past ? QStringList{QStringLiteral("单位名称")} : QStringList(), fitted.past);
+    }
+}
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
 #include "store/Recordset.h"
+#include "support/PdfPages.h"
 #include "support/RegisterFixture.h"
 
 namespace {
@@ -277,27 +279,101 @@ TEST_F(CertificatePrintTest, OverlayNumberOfAnUnusualFormPrintsItsPieces)
     expectPrintedWhereItemsSay(pdf, certificateItems(context->state.currentPrintScheme, values, sampleAuthority(), {}));
 }
 
-// On 方案一 about 44 characters of a unit name fit on the A3 original; the rest would fall off the paper.
-TEST_F(CertificatePrintTest, AnItemRunningOffThePaperIsNamedBeforeAnythingIsPrinted)
+// The characters of the pool of chineseText that pdftotext reads in the band of 9 mm below top (millimetres), and
+// whether any of them runs past the paper's right edge.
+struct BandRead
+{
+    int characters = 0;
+    bool pastTheEdge = false;
+};
+
+BandRead readBand(const QString &pdf, double topMillimetres)
+{
+    const QString pool = chineseText(48);
+    constexpr double kPointsPerMillimetre = 72 / 25.4;
+    BandRead read;
+    const QList<pdfPages::Page> pages = pdfPages::read(pdf);
+    if (pages.isEmpty())
+        return read;
+    for (const pdfPages::Word &word : pages.first().words) {
+        const double top = word.top / kPointsPerMillimetre;
+        if (top < topMillimetres - 1 || top >= topMillimetres + 9)
+            continue;
+        if (std::all_of(word.text.cbegin(), word.text.cend(), [&](QChar c) { return pool.contains(c); })) {
+            read.characters += static_cast<int>(word.text.size());
+            read.pastTheEdge = read.pastTheEdge || word.right > pages.first().width;
+        }
+    }
+    return read;
+}
+
+// On 方案一 about 44 characters of a unit name fit on the A3 original at its 16 pt. A longer one is fitted before
+// anyone is asked: a smaller font down to 9 pt, then a second line within the item's 9 mm. Only a name that even
+// that cannot hold is named, and before the printer dialog, so that "否" prints nothing.
+TEST_F(CertificatePrintTest, ALongItemIsFittedOnThePaperBeforeAnyQuestion)
 {
     useScheme(QStringLiteral("方案一"));
     LicenceRecord values = sampleLicence();
     const QString question = QStringLiteral("单位名称太长，超出了纸张的边缘，超出的部分打印不出来。\n仍然打印吗？");
-    const std::tuple<const char *, QString, std::optional<bool>> cases[] = {
-            {"FortyCharactersFit", chineseText(40), std::nullopt},
-            {"SixtyCharactersAnsweredNo", chineseText(60), false},
-            {"SixtyCharactersAnsweredYes", chineseText(60), true},
+    const std::tuple<const char *, int, std::optional<bool>> cases[] = {
+            {"FortyCharactersAsTheyAre", 40, std::nullopt},   {"SixtyCharactersInASmallerFont", 60, std::nullopt},
+            {"NinetyCharactersOnTwoLines", 90, std::nullopt}, {"TwoHundredCharactersAnsweredNo", 200, false},
+            {"TwoHundredCharactersAnsweredYes", 200, true},
     };
-    for (const auto &[name, unitName, answer] : cases) {
+    const int nameTop = context->state.currentPrintScheme.position(QStringLiteral("单位名称顶边"));
+    for (const auto &[name, length, answer] : cases) {
         SCOPED_TRACE(name);
-        values.unitName = unitName;
+        values.unitName = chineseText(length);
         const QString pdf = pdfPath(QString::fromUtf8(name));
-        prompter.expectPrinter(true, toPdf(pdf));
         if (answer)
             prompter.expectQuestion(question, *answer, Prompter::tipTitle());
+        if (answer.value_or(true))
+            prompter.expectPrinter(true, toPdf(pdf));
         print(values);
-        EXPECT_EQ(answer.value_or(true), QFileInfo::exists(pdf));
         prompter.verify();
+        EXPECT_EQ(answer.value_or(true), QFileInfo::exists(pdf));
+        if (!answer) {
+            const BandRead read = readBand(pdf, nameTop);
+            EXPECT_EQ(length, read.characters);
+            EXPECT_FALSE(read.pastTheEdge);
+        }
+    }
+}
+
+// Where the Noto CJK fonts are installed beside ours (LibreOffice brings them), the printed text still reads back as
+// typed: searching or copying a certificate printed to PDF finds 老 and 食, never the Kangxi radicals ⽼ and ⻝ that
+// Noto draws with the same glyphs.
+TEST_F(CertificatePrintTest, PrintedTextReadsBackAsTyped)
+{
+    LicenceRecord values = sampleLicence();
+    values.unitName = QStringLiteral("老街食堂");
+    values.legalPerson = QStringLiteral("老张");
+    values.address = QStringLiteral("城关镇食品街1号");
+    const QString pdf = pdfPath(QStringLiteral("read-back"));
+    prompter.expectPrinter(true, toPdf(pdf));
+    print(values);
+    QString text;
+    for (const pdfPages::Page &page : pdfPages::read(pdf))
+        text += page.joined();
+    for (const QString &typed : {values.unitName, values.legalPerson, values.address})
+        EXPECT_TRUE(text.contains(typed)) << typed.toStdString() << " in " << text.toStdString();
+    for (const QChar c : text)
+        EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) << "a radical in " << text.toStdString();
+}
+
+// The duplicate's two name lines are fitted each in its own 9 mm: lines of 100 characters print whole on A4.
+TEST_F(CertificatePrintTest, LongDuplicateNameLinesAreFittedEachInItsLine)
+{
+    const QString pdf = pdfPath(QStringLiteral("long-duplicate"));
+    printDuplicateWithLines(sampleLicence(), chineseText(100), chineseText(100, 5), pdf);
+    PrintScheme layout;
+    ASSERT_TRUE(loadPrintSchemeRow(context->database, QStringLiteral("副本参数"), layout));
+    const int top = layout.position(QStringLiteral("单位名称顶边"));
+    for (int line : {0, 1}) {
+        SCOPED_TRACE(line);
+        const BandRead read = readBand(pdf, top + 9 * line);
+        EXPECT_EQ(100, read.characters);
+        EXPECT_FALSE(read.pastTheEdge);
     }
 }
 

@@ -123,6 +123,7 @@ TEST(IdentityNumber, LengthInCharactersAndTheSexDigit)
             {"15, 15th digit 7", QStringLiteral("350203780512337"), QStringLiteral("男")},
             {"15, 15th digit 0", QStringLiteral("350203780512330"), QStringLiteral("女")},
             {"typed with spaces", QStringLiteral("350203 19780512 3334"), QStringLiteral("男")},
+            {"typed with full-width spaces", QStringLiteral("350203\u300019780512\u30003334"), QStringLiteral("男")},
             {"sex digit not a digit", QStringLiteral("3502031978051233A4"), QStringLiteral("女")},
             {"17 characters", QStringLiteral("35020319780512333"), std::nullopt},
             {"empty", QString(), std::nullopt},

@@ -298,6 +298,21 @@ TEST_F(ApprovalWindowTest, EachDecisionNeedsItsSelection)
     EXPECT_TRUE(office.shown.isEmpty());
 }
 
+// The receipt names the decision chosen: 送达文件 follows the choice, unless the clerk has written another
+// document there.
+TEST_F(ApprovalWindowTest, TheDeliveredDocumentFollowsTheDecision)
+{
+    ApprovalWindow w(*context);
+    w.show();
+    click(w, QStringLiteral("不予行政许可"));
+    EXPECT_EQ(QStringLiteral("《不予许可决定》"), text(w, QStringLiteral("编辑框送达文件")));
+    click(w, QStringLiteral("准予许可并发证"));
+    EXPECT_EQ(QStringLiteral("《准予许可决定》"), text(w, QStringLiteral("编辑框送达文件")));
+    setText(w, QStringLiteral("编辑框送达文件"), QStringLiteral("《补正材料通知书》"));
+    click(w, QStringLiteral("不予行政许可"));
+    EXPECT_EQ(QStringLiteral("《补正材料通知书》"), text(w, QStringLiteral("编辑框送达文件")));
+}
+
 // The four documents of one issued application, and a grant decision made under "未发证", read by LibreOffice.
 TEST_F(ApprovalWindowTest, TheDocumentsOpenInLibreOfficeWithTheirValues)
 {

@@ -17,18 +17,23 @@ protected:
     void SetUp() override
     {
         VeskaroTest::SetUp();
-        // Produced documents go to the private folder under the cache; here, the test's own.
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
+        // Produced documents go to Veskaro in the documents folder of the home; here, the test's own.
+        m_savedHome = qgetenv("HOME");
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(m_cache.path()));
+        qunsetenv("XDG_CONFIG_HOME");
     }
     void TearDown() override
     {
-        qunsetenv("XDG_CACHE_HOME");
+        qputenv("HOME", m_savedHome);
+        if (!m_savedConfig.isNull())
+            qputenv("XDG_CONFIG_HOME", m_savedConfig);
         VeskaroTest::TearDown();
     }
 
     QStringList produced() const
     {
-        return QDir(m_cache.path() + QStringLiteral("/veskaro/output")).entryList(QDir::Files);
+        return QDir(m_cache.path() + QStringLiteral("/Documents/Veskaro")).entryList(QDir::Files);
     }
 
     template<class T = QLineEdit>
@@ -62,4 +67,6 @@ protected:
     }
 
     QTemporaryDir m_cache;
+    QByteArray m_savedHome;
+    QByteArray m_savedConfig;
 };

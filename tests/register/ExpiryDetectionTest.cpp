@@ -18,12 +18,12 @@ const QString kQuestion = QStringLiteral("提示：如数据量过多，检测�
 
 QString soonMessage(int n)
 {
-    return QStringLiteral("注意：共计%1户单位餐饮服务许可证即将到期，明细见“即将到期文件清单.txt。”").arg(n);
+    return QStringLiteral("注意：共计%1户单位餐饮服务许可证即将到期，明细见“即将到期文件清单.xls。”").arg(n);
 }
 
 QString expiredMessage(int n)
 {
-    return QStringLiteral("注意：共计%1户单位餐饮服务许可证已经过期，明细见“过期文件清单.txt。”").arg(n);
+    return QStringLiteral("注意：共计%1户单位餐饮服务许可证已经过期，明细见“过期文件清单.xls。”").arg(n);
 }
 
 class ExpiryDetectionTest : public VeskaroTest
@@ -137,6 +137,24 @@ TEST_F(ExpiryDetectionTest, AListThatCannotBeWrittenIsNamedAndNotOpened)
     detectExpiry(*context, nullptr);
 
     EXPECT_EQ((QStringList{expiredFile()}), shell.opened);
+}
+
+// A list the desktop cannot open is named with its place, so that the clerk can open it by hand.
+TEST_F(ExpiryDetectionTest, AListThatCannotBeOpenedIsNamedWithItsPlace)
+{
+    shell.openResult = false;
+    licenceEnding(1, 0);
+    licenceEnding(2, -5);
+    prompter.expectQuestion(kQuestion, true)
+            .expectMessage(soonMessage(1))
+            .expectMessage(expiredMessage(1))
+            .expectMessage(QStringLiteral("清单已生成，但不能打开，文件在：\n") + QDir::toNativeSeparators(soonFile()),
+                           Prompter::Answer::Ok, Prompter::tipTitle())
+            .expectMessage(QStringLiteral("清单已生成，但不能打开，文件在：\n")
+                                   + QDir::toNativeSeparators(expiredFile()),
+                           Prompter::Answer::Ok, Prompter::tipTitle());
+    detectExpiry(*context, nullptr);
+    EXPECT_EQ((QStringList{soonFile(), expiredFile()}), shell.opened);
 }
 
 TEST_F(ExpiryDetectionTest, NoMeansNothingIsRead)

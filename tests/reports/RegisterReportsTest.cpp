@@ -254,7 +254,7 @@ TEST_F(RegisterReportsTest, AllLicencesNotWrittenIsNoSuccess)
     insertRegister();
     auto w = startRegister();
     ASSERT_TRUE(w);
-    ASSERT_TRUE(QDir().mkpath(m_cache.filePath(QStringLiteral("veskaro"))));
+    ASSERT_TRUE(QDir().mkpath(m_cache.filePath(QStringLiteral("Documents"))));
     QFile blocker(outputDir());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();

@@ -10,7 +10,7 @@
 #include "support/VeskaroTest.h"
 
 // The tests of the reports: the data folder of VeskaroTest, and a private output folder of their own for the
-// workbooks (XDG_CACHE_HOME points into the test's folder).
+// workbooks (HOME points into the test's folder, so its Documents/Veskaro holds them).
 class ReportsTest : public VeskaroTest
 {
 protected:
@@ -18,15 +18,20 @@ protected:
     {
         VeskaroTest::SetUp();
         ASSERT_TRUE(m_cache.isValid());
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
+        m_savedHome = qgetenv("HOME");
+        m_savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(m_cache.path()));
+        qunsetenv("XDG_CONFIG_HOME");
     }
     void TearDown() override
     {
-        qunsetenv("XDG_CACHE_HOME");
+        qputenv("HOME", m_savedHome);
+        if (!m_savedConfig.isNull())
+            qputenv("XDG_CONFIG_HOME", m_savedConfig);
         VeskaroTest::TearDown();
     }
 
-    QString outputDir() const { return m_cache.path() + QStringLiteral("/veskaro/output"); }
+    QString outputDir() const { return m_cache.path() + QStringLiteral("/Documents/Veskaro"); }
     QStringList workbooks() const
     {
         QStringList paths;
@@ -66,4 +71,6 @@ protected:
     }
 
     QTemporaryDir m_cache;
+    QByteArray m_savedHome;
+    QByteArray m_savedConfig;
 };

@@ -63,18 +63,28 @@ protected:
     }
 };
 
-// The groups come in the order the office entered them; a group with no licence has zeros, a licence whose group
-// is not in the list counts nowhere; the period runs from the first day's midnight to the last day's 23:59:59;
-// 合计 includes the cancellations of the archive.
+// The groups come in the order the office entered them; a group with no licence has zeros; the licences whose
+// region is not in the list (or not given at all) count in a last row of their own, so that the regions add up to
+// every licence of the period, as the categories do. The period runs from the first day's midnight to the last
+// day's 23:59:59; 合计 includes the cancellations of the archive.
 TEST_F(StatisticsTest, RegionsCountedOverThePeriod)
 {
+    LicenceRecord unplaced = licence(QStringLiteral("某餐证字（2025）123456000011号"), QStringLiteral("新发"), at(3, 12));
+    insertLicence(unplaced);
+    ASSERT_EQ(1, context->database.executeStatement(
+                         QStringLiteral("update 发证数据 set 所属区域=null where 许可证号=?"), {unplaced.licenceNumber}));
     QString error;
     const auto rows = countStatistics(context->database, StatisticsStandard::Region, QDate(2025, 3, 1),
                                       QDate(2025, 3, 31), &error);
     ASSERT_TRUE(rows) << error.toStdString();
     EXPECT_EQ((QStringList{"西山镇|2|0|0|0|1|1", "城关镇|2|1|1|0|0|0", "东河镇|0|0|0|0|0|0", "|1|1|0|0|0|0",
-                           "O'Brien镇|1|1|0|0|0|0", "||||||", "按类别统计合计|6|3|1|0|1|1"}),
+                           "O'Brien镇|1|1|0|0|0|0", "其他区域|2|2|0|0|0|0", "||||||", "按类别统计合计|8|5|1|0|1|1"}),
               texts(*rows));
+
+    const auto categories
+            = countStatistics(context->database, StatisticsStandard::Category, QDate(2025, 3, 1), QDate(2025, 3, 31));
+    ASSERT_TRUE(categories);
+    EXPECT_EQ(texts(*categories).constLast(), texts(*rows).constLast());
 }
 
 // The categories are those the register holds at any date and state, the empty one left out.
@@ -161,10 +171,11 @@ TEST_F(StatisticsWindowTest, QueryFillsTheGridAndLogs)
     window->lastDayBox()->setDate(QDate(2025, 3, 31));
     click(QStringLiteral("查询"));
     Grid *grid = window->statisticsGrid();
-    ASSERT_EQ(8, grid->rows());
+    ASSERT_EQ(9, grid->rows());
     EXPECT_EQ((QStringList{"西山镇", "2", "0", "0", "0", "1", "1"}), gridRow(1));
-    EXPECT_EQ(QStringList(7), gridRow(6));
-    EXPECT_EQ((QStringList{"按类别统计合计", "6", "3", "1", "0", "1", "1"}), gridRow(7));
+    EXPECT_EQ((QStringList{"其他区域", "1", "1", "0", "0", "0", "0"}), gridRow(6));
+    EXPECT_EQ(QStringList(7), gridRow(7));
+    EXPECT_EQ((QStringList{"按类别统计合计", "7", "4", "1", "0", "1", "1"}), gridRow(8));
     EXPECT_EQ(Qt::AlignCenter, grid->item(0, 3)->textAlignment());
     // Data rows alternate white and pale green, row 1 white.
     EXPECT_EQ(Grid::evenRowColour(), grid->item(0, 0)->background().color());
@@ -177,6 +188,30 @@ TEST_F(StatisticsWindowTest, QueryFillsTheGridAndLogs)
     EXPECT_EQ(4, grid->rows());
     EXPECT_EQ(QStringLiteral("“按许可类别统计”，进行了查询和统计。"), logTexts().constLast());
     EXPECT_EQ(QStringLiteral("某县食品药品监督管理局"), context->state.issuingAuthority);
+}
+
+// A new database has no regions yet: every licence counts as 其他区域, and the clerk is told where regions are
+// entered.
+TEST_F(StatisticsWindowTest, AnEmptyRegionListCountsAllAsOtherRegionsAndSaysWhereToEnterThem)
+{
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("delete from 所属区域")));
+    window->firstDayBox()->setDate(QDate(2025, 3, 1));
+    window->lastDayBox()->setDate(QDate(2025, 3, 31));
+    prompter.expectMessage(QStringLiteral("所属区域列表是空的，本次统计全部计入“其他区域”。请在“系统设置”→“基础信息设置”的"
+                                          "“辅助管理信息”中添加所属区域。"),
+                           Prompter::Answer::Ok, Prompter::tipTitle());
+    click(QStringLiteral("查询"));
+    Grid *grid = window->statisticsGrid();
+    ASSERT_EQ(4, grid->rows());
+    EXPECT_EQ((QStringList{"其他区域", "7", "4", "1", "0", "1", "1"}), gridRow(1));
+    EXPECT_EQ((QStringList{"按类别统计合计", "7", "4", "1", "0", "1", "1"}), gridRow(3));
+
+    // With regions entered, no such word.
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("insert into 所属区域(所属区域) values (?)"),
+                                                    {QStringLiteral("城关镇")}));
+    click(QStringLiteral("查询"));
+    EXPECT_EQ((QStringList{"城关镇", "2", "1", "1", "0", "0", "0"}), gridRow(1));
+    EXPECT_EQ((QStringList{"其他区域", "5", "3", "0", "0", "1", "1"}), gridRow(2));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ManualPdf.h"
 
+#include <optional>
+
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
@@ -13,6 +15,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include "platform/Fonts.h"
 #include "platform/WholeFile.h"
 
 namespace {
@@ -26,6 +29,30 @@ struct ImagePlace
     int position;
     QTextImageFormat format;
 };
+
+// Code is set in a family of its own, whose Chinese characters would otherwise come from whatever the system picks
+// (Noto CJK, whose text reads back as Kangxi radicals): it falls back to the fonts whose text reads as written.
+struct Recast
+{
+    int position;
+    int length;
+    QStringList families;
+};
+
+std::optional<Recast> readableFallbacks(const QTextFragment &fragment)
+{
+    const QTextCharFormat format = fragment.charFormat();
+    QStringList families = format.fontFamilies().toStringList();
+    if (families.isEmpty() && format.hasProperty(QTextFormat::FontFamily))
+        families << format.fontFamily();
+    if (families.isEmpty())
+        return std::nullopt;
+    for (const QString &fallback : printingFallbackFamilies()) {
+        if (!families.contains(fallback))
+            families << fallback;
+    }
+    return Recast{fragment.position(), fragment.length(), families};
+}
 
 } // namespace
 
@@ -41,12 +68,13 @@ QStringList chapterTitles(const QString &markdown)
 bool writeManualPdf(const QString &markdown, const QString &imageDir, const QString &pdfPath, QString *error)
 {
     QTextDocument document;
-    QFont body(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont body = printingFont(QStringLiteral("WenQuanYi Micro Hei"));
     body.setPointSizeF(10.5);
     document.setDefaultFont(body);
     document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub);
 
     QList<ImagePlace> images;
+    QList<Recast> recasts;
     bool firstChapter = true;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         QTextCursor cursor(block);
@@ -65,7 +93,18 @@ bool writeManualPdf(const QString &markdown, const QString &imageDir, const QStr
             const QTextFragment fragment = it.fragment();
             if (fragment.charFormat().isImageFormat())
                 images << ImagePlace{fragment.position(), fragment.charFormat().toImageFormat()};
+            else if (const std::optional<Recast> recast = readableFallbacks(fragment))
+                recasts << *recast;
         }
+    }
+
+    for (const Recast &recast : recasts) {
+        QTextCharFormat readable;
+        readable.setFontFamilies(recast.families);
+        QTextCursor cursor(&document);
+        cursor.setPosition(recast.position);
+        cursor.setPosition(recast.position + recast.length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(readable);
     }
 
     // Tables come from Markdown without room around the text; a little padding keeps the columns apart on paper.
