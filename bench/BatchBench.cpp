@@ -21,7 +21,7 @@
 #include "SqlitePage.h"
 #include "context/AppContext.h"
 #include "platform/FallbackTableFile.h"
-#include "platform/LazyGrid.h"
+#include "widgets/LazyGrid.h"
 #include "platform/Office.h"
 #include "platform/Shell.h"
 #include "register/BatchCancelQuery.h"

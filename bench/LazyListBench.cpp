@@ -12,7 +12,7 @@
 #include "LazyListSetup.h"
 #include "SilentPrompter.h"
 #include "SqlitePage.h"
-#include "platform/LazyGrid.h"
+#include "widgets/LazyGrid.h"
 #include "store/LicenceDatabase.h"
 #include "store/QueryRows.h"
 

@@ -4,7 +4,7 @@
 
 #include <sqlite3.h>
 
-#include "platform/LazyGrid.h"
+#include "widgets/LazyGrid.h"
 #include "store/QueryRows.h"
 
 namespace lazyList {

@@ -19,7 +19,7 @@
 #include "SilentPrompter.h"
 #include "SqlitePage.h"
 #include "context/AppContext.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "platform/Office.h"
 #include "platform/Shell.h"
 #include "register/QueryPanel.h"

@@ -18,7 +18,7 @@
 #include "BenchDatabase.h"
 #include "SilentPrompter.h"
 #include "context/AppContext.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "platform/Office.h"
 #include "platform/Shell.h"
 #include "register/QueryPanel.h"

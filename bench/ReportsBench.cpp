@@ -20,7 +20,7 @@
 #include "Comparison.h"
 #include "SilentPrompter.h"
 #include "SqlitePage.h"
-#include "platform/LazyGrid.h"
+#include "widgets/LazyGrid.h"
 #include "platform/SpreadsheetWriter.h"
 #include "reports/CombinedQuery.h"
 #include "reports/LicenceExport.h"

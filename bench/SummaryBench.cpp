@@ -22,7 +22,7 @@
 #include "RegisterGenerator.h"
 #include "SilentPrompter.h"
 #include "context/AppContext.h"
-#include "platform/LazyGrid.h"
+#include "widgets/LazyGrid.h"
 #include "platform/Office.h"
 #include "platform/Shell.h"
 #include "procedure/AcceptanceSummaryWindow.h"

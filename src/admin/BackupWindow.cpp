@@ -16,7 +16,7 @@
 #include "admin/LongWork.h"
 #include "admin/Restart.h"
 #include "context/AppContext.h"
-#include "platform/NamedControl.h"
+#include "widgets/NamedControl.h"
 #include "platform/Prompter.h"
 
 namespace {

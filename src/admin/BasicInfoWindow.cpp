@@ -20,7 +20,7 @@
 #include "context/Startup.h"
 #include "lifecycle/LicenceNumber.h"
 #include "platform/Clock.h"
-#include "platform/NamedControl.h"
+#include "widgets/NamedControl.h"
 #include "platform/Prompter.h"
 #include "store/BasicInfo.h"
 #include "store/SaveFailure.h"

@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "context/AppContext.h"
-#include "platform/LazyGrid.h"
-#include "platform/NamedControl.h"
+#include "widgets/LazyGrid.h"
+#include "widgets/NamedControl.h"
 #include "platform/Prompter.h"
 #include "store/QueryRows.h"
 

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 
 #include "context/AppContext.h"
-#include "platform/NamedControl.h"
+#include "widgets/NamedControl.h"
 #include "platform/Prompter.h"
 #include "store/Blanks.h"
 #include "store/SaveFailure.h"

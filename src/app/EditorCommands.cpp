@@ -2,7 +2,7 @@
 
 #include "context/AppContext.h"
 #include "lifecycle/LicenceEditorWindow.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "platform/Prompter.h"
 #include "register/RegisterController.h"
 #include "register/RegisterRow.h"

@@ -12,7 +12,7 @@
 #include "context/AppContext.h"
 #include "context/Startup.h"
 #include "legacy/LegacyImportFlow.h"
-#include "platform/NamedControl.h"
+#include "widgets/NamedControl.h"
 #include "platform/Prompter.h"
 #include "store/BasicInfo.h"
 

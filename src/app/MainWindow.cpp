@@ -30,7 +30,7 @@
 #include "context/Startup.h"
 #include "legacy/LegacyImportFlow.h"
 #include "platform/Clock.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
 #include "printing/PrintSchemes.h"

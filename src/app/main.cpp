@@ -11,7 +11,7 @@
 #include "legacy/ImportCommand.h"
 #include "platform/Clock.h"
 #include "platform/Office.h"
-#include "platform/QtPrompter.h"
+#include "widgets/QtPrompter.h"
 #include "platform/Shell.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QPrinter>
 
 #include "context/AppContext.h"
-#include "platform/CertificatePainter.h"
+#include "widgets/CertificatePainter.h"
 #include "platform/Prompter.h"
 #include "printing/CertificateLayout.h"
 #include "printing/NameSplitWindow.h"

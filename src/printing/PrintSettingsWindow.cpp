@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 #include "context/AppContext.h"
-#include "platform/CertificatePainter.h"
-#include "platform/NamedControl.h"
+#include "widgets/CertificatePainter.h"
+#include "widgets/NamedControl.h"
 #include "platform/Prompter.h"
 #include "printing/CertificateLayout.h"
 #include "printing/PrintSchemes.h"

@@ -8,7 +8,7 @@
 
 #include "context/AppContext.h"
 #include "platform/Clock.h"
-#include "platform/LazyGrid.h"
+#include "widgets/LazyGrid.h"
 #include "platform/Prompter.h"
 #include "platform/RowSource.h"
 #include "platform/TemplateDocument.h"

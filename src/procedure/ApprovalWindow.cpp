@@ -17,7 +17,7 @@
 
 #include "context/AppContext.h"
 #include "platform/Clock.h"
-#include "platform/NamedControl.h"
+#include "widgets/NamedControl.h"
 #include "platform/Prompter.h"
 #include "platform/TemplateDocument.h"
 #include "procedure/AcceptanceForm.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "context/AppContext.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "platform/Prompter.h"
 #include "platform/TemplateDocument.h"
 #include "procedure/ProcedureDocuments.h"

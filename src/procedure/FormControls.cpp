@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "platform/NamedControl.h"
+#include "widgets/NamedControl.h"
 
 namespace formControls {
 

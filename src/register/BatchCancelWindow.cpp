@@ -15,8 +15,8 @@
 
 #include "context/AppContext.h"
 #include "platform/Clock.h"
-#include "platform/LazyGrid.h"
-#include "platform/NamedControl.h"
+#include "widgets/LazyGrid.h"
+#include "widgets/NamedControl.h"
 #include "platform/Prompter.h"
 #include "register/BatchCancellation.h"
 #include "store/QueryRows.h"

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "platform/NamedControl.h"
+#include "widgets/NamedControl.h"
 #include "store/Texts.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "context/AppContext.h"
 #include "platform/Clock.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "platform/Prompter.h"
 #include "register/Paging.h"
 #include "register/QueryPanel.h"

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "store/LicenceStore.h"
 #include "store/Texts.h"
 

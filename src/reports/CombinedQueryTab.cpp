@@ -11,7 +11,7 @@
 
 #include "context/AppContext.h"
 #include "platform/Clock.h"
-#include "platform/LazyGrid.h"
+#include "widgets/LazyGrid.h"
 #include "platform/Prompter.h"
 #include "store/QueryRows.h"
 

@@ -4,7 +4,7 @@
 
 #include "context/AppContext.h"
 #include "platform/Clock.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "platform/Office.h"
 #include "platform/OutputFolder.h"
 #include "platform/Prompter.h"

@@ -10,8 +10,8 @@
 
 #include "context/AppContext.h"
 #include "platform/Clock.h"
-#include "platform/Grid.h"
-#include "platform/LazyGrid.h"
+#include "widgets/Grid.h"
+#include "widgets/LazyGrid.h"
 #include "platform/Prompter.h"
 #include "reports/CombinedQueryTab.h"
 #include "reports/GridExport.h"

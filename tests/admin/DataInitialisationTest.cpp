@@ -7,7 +7,7 @@
 #include "admin/DatabaseMaintenance.h"
 #include "app/LoginWindow.h"
 #include "context/Startup.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "store/Lookups.h"
 #include "store/Operators.h"
 #include "store/WorkFiles.h"

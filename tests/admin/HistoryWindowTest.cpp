@@ -2,7 +2,7 @@
 #include <QPushButton>
 
 #include "admin/HistoryWindow.h"
-#include "platform/LazyGrid.h"
+#include "widgets/LazyGrid.h"
 #include "store/OperationLog.h"
 #include "support/VeskaroTest.h"
 

@@ -2,7 +2,7 @@
 #include <QLockFile>
 
 #include "LegacyImportAppFixture.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 
 namespace {
 

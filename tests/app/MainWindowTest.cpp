@@ -20,7 +20,7 @@
 #include "app/LoginWindow.h"
 #include "app/ProgramSetup.h"
 #include "platform/Gbk.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "platform/Shell.h"
 #include "register/QueryPanel.h"
 #include "store/Operators.h"

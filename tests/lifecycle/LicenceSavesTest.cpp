@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/EditorFixture.h"
-#include "platform/LazyGrid.h"
+#include "widgets/LazyGrid.h"
 #include "register/BatchCancelWindow.h"
 #include "store/Settings.h"
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Grid.h"
-#include "platform/GridPrinter.h"
-#include "platform/LazyGrid.h"
+#include "widgets/Grid.h"
+#include "widgets/GridPrinter.h"
+#include "widgets/LazyGrid.h"
 #include "platform/RowSource.h"
 #include "support/PdfPages.h"
 #include "support/VeskaroTest.h"

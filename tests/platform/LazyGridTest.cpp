@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/LazyGrid.h"
+#include "widgets/LazyGrid.h"
 #include "platform/RowSource.h"
 #include "store/QueryRows.h"
 #include "support/VeskaroTest.h"

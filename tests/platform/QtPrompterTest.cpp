@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/QtPrompter.h"
+#include "widgets/QtPrompter.h"
 
 namespace {
 

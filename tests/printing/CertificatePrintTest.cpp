@@ -11,7 +11,7 @@
 
 #include "PdfReading.h"
 #include "PrintingTestSupport.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "printing/CertificateLayout.h"
 #include "printing/CertificatePrinting.h"
 #include "printing/NameSplitWindow.h"

@@ -6,7 +6,7 @@
 
 #include "ProcedureWindowTest.h"
 #include "app/MainWindow.h"
-#include "platform/LazyGrid.h"
+#include "widgets/LazyGrid.h"
 #include "procedure/AcceptanceSummaryWindow.h"
 #include "support/OfficeReading.h"
 #include "support/PdfPages.h"

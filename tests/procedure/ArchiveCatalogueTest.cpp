@@ -2,7 +2,7 @@
 
 #include "ProcedureWindowTest.h"
 #include "app/MainWindow.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "procedure/ArchiveCatalogue.h"
 #include "support/OfficeReading.h"
 

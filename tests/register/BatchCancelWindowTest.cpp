@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "platform/LazyGrid.h"
+#include "widgets/LazyGrid.h"
 #include "register/BatchCancelWindow.h"
 #include "store/Recordset.h"
 #include "support/VeskaroTest.h"

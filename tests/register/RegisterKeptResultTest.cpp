@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "register/QueryPanel.h"
 #include "context/Startup.h"
 #include "register/RegisterController.h"

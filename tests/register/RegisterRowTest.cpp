@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "register/RegisterRow.h"
 #include "support/QtPrinters.h"
 #include "support/TestLicence.h"

@@ -5,7 +5,7 @@
 #include <QStyleOptionViewItem>
 #include <QWidget>
 
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "register/BatchCancelQuery.h"
 #include "register/Paging.h"
 #include "register/QueryPanel.h"

@@ -6,7 +6,7 @@
 #include <QTabWidget>
 
 #include "ReportsTest.h"
-#include "platform/LazyGrid.h"
+#include "widgets/LazyGrid.h"
 #include "reports/CombinedQuery.h"
 #include "reports/CombinedQueryTab.h"
 #include "reports/StatisticsWindow.h"

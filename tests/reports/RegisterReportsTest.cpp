@@ -6,7 +6,7 @@
 #include "app/MainWindow.h"
 #include "platform/FallbackTableFile.h"
 #include "platform/Gbk.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "platform/SpreadsheetWriter.h"
 #include "reports/LicenceExport.h"
 #include "store/Texts.h"

@@ -4,7 +4,7 @@
 #include <QTabWidget>
 
 #include "ReportsTest.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "reports/Statistics.h"
 #include "reports/StatisticsWindow.h"
 
@@ -69,10 +69,12 @@ protected:
 // day's 23:59:59; 合计 includes the cancellations of the archive.
 TEST_F(StatisticsTest, RegionsCountedOverThePeriod)
 {
-    LicenceRecord unplaced = licence(QStringLiteral("某餐证字（2025）123456000011号"), QStringLiteral("新发"), at(3, 12));
+    LicenceRecord unplaced
+            = licence(QStringLiteral("某餐证字（2025）123456000011号"), QStringLiteral("新发"), at(3, 12));
     insertLicence(unplaced);
-    ASSERT_EQ(1, context->database.executeStatement(
-                         QStringLiteral("update 发证数据 set 所属区域=null where 许可证号=?"), {unplaced.licenceNumber}));
+    ASSERT_EQ(1,
+              context->database.executeStatement(QStringLiteral("update 发证数据 set 所属区域=null where 许可证号=?"),
+                                                 {unplaced.licenceNumber}));
     QString error;
     const auto rows = countStatistics(context->database, StatisticsStandard::Region, QDate(2025, 3, 1),
                                       QDate(2025, 3, 31), &error);
@@ -197,9 +199,10 @@ TEST_F(StatisticsWindowTest, AnEmptyRegionListCountsAllAsOtherRegionsAndSaysWher
     ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("delete from 所属区域")));
     window->firstDayBox()->setDate(QDate(2025, 3, 1));
     window->lastDayBox()->setDate(QDate(2025, 3, 31));
-    prompter.expectMessage(QStringLiteral("所属区域列表是空的，本次统计全部计入“其他区域”。请在“系统设置”→“基础信息设置”的"
-                                          "“辅助管理信息”中添加所属区域。"),
-                           Prompter::Answer::Ok, Prompter::tipTitle());
+    prompter.expectMessage(
+            QStringLiteral("所属区域列表是空的，本次统计全部计入“其他区域”。请在“系统设置”→“基础信息设置”的"
+                           "“辅助管理信息”中添加所属区域。"),
+            Prompter::Answer::Ok, Prompter::tipTitle());
     click(QStringLiteral("查询"));
     Grid *grid = window->statisticsGrid();
     ASSERT_EQ(4, grid->rows());

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "lifecycle/LicenceEditorWindow.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
 #include "register/RegisterRow.h"

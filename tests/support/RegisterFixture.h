@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "register/QueryPanel.h"
 #include "register/RegisterController.h"
 #include "support/VeskaroTest.h"

@@ -22,7 +22,7 @@
 #include "context/AppContext.h"
 #include "context/Startup.h"
 #include "platform/Clock.h"
-#include "platform/Grid.h"
+#include "widgets/Grid.h"
 #include "platform/Office.h"
 #include "platform/Prompter.h"
 #include "platform/Shell.h"

@@ -1,4 +1,4 @@
-#include "platform/GridPrinter.h"
+#include "widgets/GridPrinter.h"
 
 #include <QFont>
 #include <QFontMetricsF>

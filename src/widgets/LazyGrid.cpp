@@ -1,4 +1,4 @@
-#include "platform/LazyGrid.h"
+#include "widgets/LazyGrid.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "platform/CertificatePainter.h"
+#include "widgets/CertificatePainter.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -7,8 +7,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/Grid.h"
-#include "platform/GridPrinter.h"
+#include "widgets/Grid.h"
+#include "widgets/GridPrinter.h"
 
 class Prompter;
 class RowSource;

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QTableWidget>
 
-#include "platform/GridPrinter.h"
+#include "widgets/GridPrinter.h"
 
 class Prompter;
 
