@@ -50,13 +50,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_STRIP_FILES TRUE)
 # The libraries the executable links come from dpkg-shlibdeps; what it loads or starts at run time is named here:
-# the database driver, the display plugins, the fonts behind the office's font names, and xdg-open, which hands
-# the produced documents, the lists and the manual to the desktop's applications.
+# the database driver, the display plugins, Qt's Chinese texts (without them the file, printer and font dialogs
+# speak English whatever the office's language), the fonts behind the office's font names, and xdg-open, which
+# hands the produced documents, the lists and the manual to the desktop's applications.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6sql6-sqlite, qt6-qpa-plugins, fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-microhei, xdg-utils")
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n fonts-arphic-uming
+  fonts-arphic-ukai fonts-wqy-microhei xdg-utils)
 # The word processor and the spreadsheet show the documents the program produces; without them it writes the
-# fallback files. Qt's Chinese texts make its own dialogs speak the office's language.
+# fallback files.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "libreoffice-writer | libreoffice-writer-nogui, libreoffice-calc | libreoffice-calc-nogui, qt6-translations-l10n")
+  "libreoffice-writer | libreoffice-writer-nogui, libreoffice-calc | libreoffice-calc-nogui")
 include(CPack)

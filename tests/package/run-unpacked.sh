@@ -25,8 +25,8 @@ echo "== control"
 dpkg-deb -f "$deb" Depends Recommends
 depends="$(dpkg-deb -f "$deb" Depends)"
 # The linked libraries come from dpkg-shlibdeps; what the program loads at run time must be named by hand.
-for package in libqt6widgets6 libzip4 libpugixml1v5 libmdb3 libqt6sql6-sqlite qt6-qpa-plugins fonts-arphic-uming \
-               fonts-arphic-ukai fonts-wqy-microhei xdg-utils; do
+for package in libqt6widgets6 libzip4 libpugixml1v5 libmdb3 libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n \
+               fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei xdg-utils; do
   grep -q "$package" <<<"$depends" || fail "Depends lacks $package"
 done
 if grep -q libreoffice <<<"$depends"; then fail "LibreOffice is a recommendation, not a dependency"; fi
