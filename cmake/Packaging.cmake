@@ -3,13 +3,16 @@
 include(GNUInstallDirs)
 
 set(VESKARO_LINUX_DIR ${CMAKE_SOURCE_DIR}/resources/linux)
+# The AppStream id, reverse-DNS under the project's domain; the desktop entry and the AppStream data take its name.
+set(VESKARO_APP_ID org.example.Veskaro)
+set(VESKARO_METAINFO ${VESKARO_LINUX_DIR}/${VESKARO_APP_ID}.metainfo.xml)
 
 install(TARGETS veskaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The installed program finds its program folder at ../share/veskaro from its executable.
 install(DIRECTORY resources/image DESTINATION ${CMAKE_INSTALL_DATADIR}/veskaro)
 install(FILES ${VESKARO_MANUAL_PDF} DESTINATION ${CMAKE_INSTALL_DATADIR}/veskaro)
-install(FILES ${VESKARO_LINUX_DIR}/veskaro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${VESKARO_LINUX_DIR}/veskaro.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${VESKARO_LINUX_DIR}/${VESKARO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${VESKARO_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 48 128 256)
   install(FILES resources/icons/veskaro-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME veskaro.png)

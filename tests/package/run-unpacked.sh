@@ -14,8 +14,8 @@ echo "== contents"
 dpkg-deb -c "$deb" | awk '{print $6}'
 
 for file in usr/bin/veskaro usr/share/veskaro/image/main.jpg usr/share/veskaro/normal/送达回执.docx \
-            usr/share/veskaro/Veskaro2014.pdf usr/share/applications/veskaro.desktop \
-            usr/share/metainfo/veskaro.metainfo.xml usr/share/icons/hicolor/48x48/apps/veskaro.png \
+            usr/share/veskaro/Veskaro2014.pdf usr/share/applications/org.example.Veskaro.desktop \
+            usr/share/metainfo/org.example.Veskaro.metainfo.xml usr/share/icons/hicolor/48x48/apps/veskaro.png \
             usr/share/icons/hicolor/128x128/apps/veskaro.png usr/share/icons/hicolor/256x256/apps/veskaro.png \
             usr/share/doc/veskaro/copyright usr/share/doc/veskaro/changelog.gz; do
   [ -e "$root/install/$file" ] || fail "the package lacks /$file"
