@@ -3,13 +3,16 @@
 include(GNUInstallDirs)
 
 set(VESKARO_LINUX_DIR ${CMAKE_SOURCE_DIR}/resources/linux)
+# The AppStream id, reverse-DNS under the project's domain; the desktop entry and the AppStream data take its name.
+set(VESKARO_APP_ID org.example.Veskaro)
+set(VESKARO_METAINFO ${VESKARO_LINUX_DIR}/${VESKARO_APP_ID}.metainfo.xml)
 
 install(TARGETS veskaro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The installed program finds its program folder at ../share/veskaro from its executable.
 install(DIRECTORY resources/image DESTINATION ${CMAKE_INSTALL_DATADIR}/veskaro)
 install(FILES ${VESKARO_MANUAL_PDF} DESTINATION ${CMAKE_INSTALL_DATADIR}/veskaro)
-install(FILES ${VESKARO_LINUX_DIR}/veskaro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${VESKARO_LINUX_DIR}/veskaro.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${VESKARO_LINUX_DIR}/${VESKARO_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${VESKARO_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size 48 128 256)
   install(FILES resources/icons/veskaro-${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME veskaro.png)
@@ -50,15 +53,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_STRIP_FILES TRUE)
 # The libraries the executable links (SQLite and libpq among them) come from dpkg-shlibdeps; what it loads or
-# starts at run time is named here: the display plugins, the fonts behind the office's font names, and xdg-open,
-# which hands the produced documents, the lists and the manual to the desktop's applications.
+# starts at run time is named here: the display plugins, Qt's Chinese texts (without them the file, printer and
+# font dialogs speak English whatever the office's language), the fonts behind the office's font names, and
+# xdg-open, which hands the produced documents, the lists and the manual to the desktop's applications.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "qt6-qpa-plugins, fonts-arphic-uming, fonts-arphic-ukai, fonts-wqy-microhei, xdg-utils")
+string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins qt6-translations-l10n fonts-arphic-uming
+  fonts-arphic-ukai fonts-wqy-microhei xdg-utils)
 # The word processor and the spreadsheet show the documents the program produces; without them it writes the
-# fallback files. Qt's Chinese texts make its own dialogs speak the office's language.
+# fallback files.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "libreoffice-writer | libreoffice-writer-nogui, libreoffice-calc | libreoffice-calc-nogui, qt6-translations-l10n")
+  "libreoffice-writer | libreoffice-writer-nogui, libreoffice-calc | libreoffice-calc-nogui")
 # A workstation of an office whose register lives on a server backs it up with the server's own tools.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "postgresql-client")
 include(CPack)

@@ -34,6 +34,16 @@ QLabel *wrappedLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+// A folder as the manual writes it: under the home folder as "~/…".
+QString shownPath(const QString &path)
+{
+    const QString home = QDir::cleanPath(QDir::homePath());
+    const QString clean = QDir::cleanPath(path);
+    if (!home.isEmpty() && home != QStringLiteral("/") && clean.startsWith(home + QLatin1Char('/')))
+        return QStringLiteral("~") + clean.mid(home.size());
+    return QDir::toNativeSeparators(clean);
+}
+
 QString refusal(DatabaseFileKind kind, const QString &file)
 {
     const QString name = QDir::toNativeSeparators(file);
@@ -108,8 +118,7 @@ QWidget *BackupWindow::buildBackupTab()
     auto *page = new QWidget(this);
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(wrappedLabel(QStringLiteral("备份在数据文件夹中的backup目录下。"), page));
-    auto *where = wrappedLabel(
-            QStringLiteral("备份文件夹：%1").arg(QDir::toNativeSeparators(m_context.paths.backupDir())), page);
+    auto *where = wrappedLabel(QStringLiteral("备份文件夹：%1").arg(shownPath(m_context.paths.backupDir())), page);
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
     where->setStyleSheet(QStringLiteral("color: #555555;"));
     layout->addWidget(where);

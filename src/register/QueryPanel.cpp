@@ -20,7 +20,8 @@ QDateEdit *dateBox(const QString &name, QDate today, QWidget *parent)
     auto *box = new QDateEdit(today, parent);
     box->setObjectName(name);
     box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    // As every other date of the program reads: 2026年3月5日.
+    box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
     return box;
 }
 

@@ -80,7 +80,13 @@ QList<int> combinedQueryWidths()
 
 QList<ListColumn> combinedQueryColumns()
 {
-    return licenceListColumns();
+    QList<ListColumn> columns = licenceListColumns();
+    // An area never entered reads as one entered as zero does: the column is a number for every licence.
+    ListColumn &area = columns.last();
+    area.format = [shown = area.format](const QVariant &value) {
+        return value.isNull() ? NumberText(0) : shown(value);
+    };
+    return columns;
 }
 
 QString combinedQueryLogText(const CombinedCriteria &criteria)

@@ -39,7 +39,7 @@ struct CombinedCriteria
 // user in refusal, when the remark is more than the engine can search for.
 std::optional<RowQuery> combinedQuery(const CombinedCriteria &criteria, QString *refusal = nullptr);
 
-// The fifteen columns of 高级表格综合查询 and what each shows.
+// The fifteen columns of 高级表格综合查询 and what each shows; a 营业面积 never entered shows as "0".
 QStringList combinedQueryHeaders();
 QList<int> combinedQueryWidths();
 QList<ListColumn> combinedQueryColumns();

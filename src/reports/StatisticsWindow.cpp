@@ -51,7 +51,7 @@ StatisticsWindow::StatisticsWindow(AppContext &context, QWidget *parent)
     choices->addWidget(m_last);
     for (QDateEdit *box : {m_first, m_last}) {
         box->setCalendarPopup(true);
-        box->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        box->setDisplayFormat(QStringLiteral("yyyy年M月d日"));
     }
     choices->addStretch();
     reportLayout->addLayout(choices);

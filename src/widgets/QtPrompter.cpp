@@ -74,7 +74,9 @@ Prompter::Answer QtPrompter::show(const Message &message, QWidget *parent)
 
 QString QtPrompter::openFileName(QWidget *parent, const QString &caption, const QString &folder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    // Qt's own dialogs speak Chinese through Qt's translations; a desktop's dialog would speak the desktop's
+    // language.
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter, nullptr, QFileDialog::DontUseNativeDialog);
 }
 
 bool QtPrompter::choosePrinter(QPrinter &printer, QWidget *parent)
@@ -95,7 +97,7 @@ std::optional<QString> QtPrompter::askSecret(const QString &prompt, const QStrin
 std::optional<QFont> QtPrompter::chooseFont(const QFont &initial, QWidget *parent)
 {
     bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, parent);
+    const QFont font = QFontDialog::getFont(&ok, initial, parent, QString(), QFontDialog::DontUseNativeDialog);
     if (!ok)
         return std::nullopt;
     return font;

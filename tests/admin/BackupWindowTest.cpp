@@ -89,16 +89,20 @@ TEST_F(BackupWindowTest, BackupNamesTheCopyByTheClockAndKeepsItPrivate)
               backupNames());
 }
 
-// The backup tab says where the backups are: in the data folder, as nothing is written where the program is
-// installed.
+// The backup tab says where the backups are: in the data folder (nothing is written where the program is
+// installed), shown under the home folder as the manual writes it, "~/.local/share/veskaro".
 TEST_F(BackupWindowTest, TheBackupTabNamesTheBackupFolderOfTheDataFolder)
 {
+    const QFileInfo data(context->paths.dataDir);
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(data.absolutePath()));
     BackupWindow window(*context);
+    qputenv("HOME", savedHome);
     QStringList texts;
     for (const QLabel *label : tab(window.tabs(), QStringLiteral("数据备份"))->findChildren<QLabel *>())
         texts << label->text();
     EXPECT_EQ((QStringList{QStringLiteral("备份在数据文件夹中的backup目录下。"),
-                           QStringLiteral("备份文件夹：") + QDir::toNativeSeparators(backupDir())}),
+                           QStringLiteral("备份文件夹：~/") + data.fileName() + QStringLiteral("/backup")}),
               texts);
 }
 

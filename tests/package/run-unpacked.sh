@@ -14,8 +14,8 @@ echo "== contents"
 dpkg-deb -c "$deb" | awk '{print $6}'
 
 for file in usr/bin/veskaro usr/share/veskaro/image/main.jpg usr/share/veskaro/normal/送达回执.docx \
-            usr/share/veskaro/Veskaro2014.pdf usr/share/applications/veskaro.desktop \
-            usr/share/metainfo/veskaro.metainfo.xml usr/share/icons/hicolor/48x48/apps/veskaro.png \
+            usr/share/veskaro/Veskaro2014.pdf usr/share/applications/org.example.Veskaro.desktop \
+            usr/share/metainfo/org.example.Veskaro.metainfo.xml usr/share/icons/hicolor/48x48/apps/veskaro.png \
             usr/share/icons/hicolor/128x128/apps/veskaro.png usr/share/icons/hicolor/256x256/apps/veskaro.png \
             usr/share/doc/veskaro/copyright usr/share/doc/veskaro/changelog.gz; do
   [ -e "$root/install/$file" ] || fail "the package lacks /$file"
@@ -25,8 +25,8 @@ echo "== control"
 dpkg-deb -f "$deb" Depends Recommends
 depends="$(dpkg-deb -f "$deb" Depends)"
 # The linked libraries come from dpkg-shlibdeps; what the program loads at run time must be named by hand.
-for package in libqt6widgets6 libzip4 libpugixml1v5 libmdb3 libsqlite3-0 libpq5 qt6-qpa-plugins fonts-arphic-uming \
-               fonts-arphic-ukai fonts-wqy-microhei xdg-utils; do
+for package in libqt6widgets6 libzip4 libpugixml1v5 libmdb3 libsqlite3-0 libpq5 qt6-qpa-plugins qt6-translations-l10n \
+               fonts-arphic-uming fonts-arphic-ukai fonts-wqy-microhei xdg-utils; do
   grep -q "$package" <<<"$depends" || fail "Depends lacks $package"
 done
 if grep -q libreoffice <<<"$depends"; then fail "LibreOffice is a recommendation, not a dependency"; fi

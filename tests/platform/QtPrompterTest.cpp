@@ -1,5 +1,7 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
@@ -48,6 +50,17 @@ TEST(QtPrompter, MessageBoxesAreWideEnoughForTheirTitles)
         const int titleBar = QFontMetrics(titleFont).horizontalAdvance(message.title) + 4 * 32 + 2 * 16;
         EXPECT_GE(width, titleBar);
     }
+}
+
+// The file dialog is Qt's own, which speaks the office's language through Qt's translations, whatever the
+// desktop's own dialog would say.
+TEST(QtPrompter, TheFileDialogIsQtsOwn)
+{
+    QtPrompter prompter;
+    bool own = false;
+    whenShown<QFileDialog>([&](QFileDialog &dialog) { own = dialog.testOption(QFileDialog::DontUseNativeDialog); });
+    prompter.openFileName(nullptr, QStringLiteral("打开"), QDir::tempPath(), QStringLiteral("数据库文件 (*.mdb)"));
+    EXPECT_TRUE(own);
 }
 
 } // namespace

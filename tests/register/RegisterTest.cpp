@@ -130,6 +130,14 @@ TEST_F(RegisterTest, GridLayoutAndCellTexts)
     EXPECT_EQ(QString(), grid->cell(3, 14));
 }
 
+// The query panel's dates read as every other date of the program does: 2026年3月5日.
+TEST_F(RegisterTest, QueryDatesReadInTheProgramsDateForm)
+{
+    for (QDateEdit *box : window->findChildren<QDateEdit *>())
+        EXPECT_EQ(QStringLiteral("2026年3月5日"), box->text()) << box->objectName().toStdString();
+    EXPECT_EQ(4, window->findChildren<QDateEdit *>().size());
+}
+
 TEST_F(RegisterTest, CancelledLicencesAreNeverShown)
 {
     insertLicences(3);

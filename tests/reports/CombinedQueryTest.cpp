@@ -222,6 +222,26 @@ TEST_F(CombinedQueryTabTest, QueryListsTheFifteenColumnsAndLogsAfterIt)
     EXPECT_EQ(1, logTexts().size());
 }
 
+// An area never entered reads as one entered as zero: "0", not an empty cell.
+TEST_F(CombinedQueryTabTest, AnAreaNeverEnteredShowsAsZero)
+{
+    for (const auto &[number, area] : {std::pair{QStringLiteral("某餐证字（2014）123456000097号"), QVariant(0.0)},
+                                      std::pair{QStringLiteral("某餐证字（2014）123456000098号"), QVariant()}}) {
+        LicenceRecord l = testLicence(QStringLiteral("面积"), number);
+        l.region = QStringLiteral("北坡乡");
+        insertLicence(l);
+        ASSERT_EQ(1, context->database.executeStatement(
+                             QStringLiteral("update 发证数据 set 营业面积=? where 许可证号=?"), {area, number}));
+    }
+    tab->checkBox(Criterion::Region)->click();
+    tab->editBox(Criterion::Region)->setText(QStringLiteral("北坡乡"));
+    query();
+    LazyGrid *grid = tab->grid();
+    ASSERT_EQ(3, grid->rows());
+    EXPECT_EQ(QStringLiteral("0"), grid->rowTexts(1).value(14));
+    EXPECT_EQ(QStringLiteral("0"), grid->rowTexts(2).value(14));
+}
+
 // A remark longer than the engine can search for is told in the office's words, not the engine's.
 TEST_F(CombinedQueryTabTest, ARemarkTooLongForTheEngineIsToldInChinese)
 {

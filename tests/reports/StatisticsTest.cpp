@@ -159,6 +159,11 @@ TEST_F(StatisticsWindowTest, OpensWithItsControlsAndLeavesTheOfficeNameAlone)
     EXPECT_EQ(100, grid->columnWidth(6));
     EXPECT_EQ(26, grid->dataRowHeight());
     EXPECT_EQ(QStringLiteral("某县食品药品监督管理局"), context->state.issuingAuthority);
+    // Its dates, and those of the combined query, read as every other date of the program does.
+    const QList<QDateEdit *> dates = window->findChildren<QDateEdit *>();
+    EXPECT_EQ(6, dates.size());
+    for (const QDateEdit *box : dates)
+        EXPECT_EQ(QStringLiteral("2026年3月5日"), box->text()) << box->objectName().toStdString();
 
     // With only its header row the grid is neither exported nor printed.
     click(QStringLiteral("导出数据"));

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -299,20 +300,50 @@ bool fillSampleOffice(AppContext &context, QTextStream &err)
     return true;
 }
 
+// Gives the process a home of its own for as long as it lives, and the previous one back afterwards.
+class SampleHome
+{
+public:
+    explicit SampleHome(const QString &path)
+        : m_saved(qgetenv("HOME"))
+        , m_savedData(qgetenv("XDG_DATA_HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(path));
+        qunsetenv("XDG_DATA_HOME");
+    }
+    ~SampleHome()
+    {
+        qputenv("HOME", m_saved);
+        if (!m_savedData.isNull())
+            qputenv("XDG_DATA_HOME", m_savedData);
+    }
+    SampleHome(const SampleHome &) = delete;
+    SampleHome &operator=(const SampleHome &) = delete;
+
+private:
+    QByteArray m_saved;
+    QByteArray m_savedData;
+};
+
 } // namespace
 
 bool captureScreenshots(const QString &programDir, const QString &folder, QTextStream &err)
 {
-    QTemporaryDir dataDir;
-    if (!dataDir.isValid() || !QDir().mkpath(folder)) {
+    // The sample office keeps its data where a clerk's is, in the data folder under a home of its own, so that a
+    // window showing the data folder shows it as the manual names it ("~/.local/share/veskaro"), not as a build's
+    // temporary folder.
+    QTemporaryDir home;
+    const QString dataDir = home.filePath(QStringLiteral(".local/share/veskaro"));
+    if (!home.isValid() || !QDir().mkpath(dataDir) || !QDir().mkpath(folder)) {
         err << "无法建立临时文件夹。\n";
         return false;
     }
+    const SampleHome sampleHome(home.path());
     CapturingPrompter prompter;
     FixedDayClock clock;
     QuietShell shell;
     QuietOffice office;
-    AppContext context(AppPaths{programDir, dataDir.path()}, prompter, clock, shell, office);
+    AppContext context(AppPaths{programDir, dataDir}, prompter, clock, shell, office);
     if (!openOfficeDatabase(context) || !fillSampleOffice(context, err))
         return false;
 
