@@ -148,7 +148,9 @@ bool ResultIndex::build(LicenceDatabase &database, const RowQuery &query, QStrin
         m_sorted = *sorts;
     }
 
-    const bool built = m_sorted ? buildSorted(database, error) : buildByKey(database, error);
+    const bool built = m_sorted              ? buildSorted(database, error)
+                       : database.onServer() ? buildInOnePass(database, error)
+                                             : buildByKey(database, error);
     if (!built) {
         const RowQuery kept = m_query;
         clear();
@@ -219,6 +221,43 @@ bool ResultIndex::buildByKey(LicenceDatabase &database, QString *error)
                            : kLongestStretch;
     }
 
+    const Anchor &last = m_anchors.back();
+    auto tail = run(database,
+                    {QStringLiteral("select count(*) from ") + m_query.table + whereText(&last.at, false),
+                     whereValues(&last.at)},
+                    error);
+    if (!tail)
+        return false;
+    if (!tail->next()) {
+        endedCleanly(*tail, error);
+        return false;
+    }
+    m_count = static_cast<int>(last.row + tail->integer(0));
+    return true;
+}
+
+bool ResultIndex::buildInOnePass(LicenceDatabase &database, QString *error)
+{
+    // The server numbers the rows in their order in one pass, as a count passes over them, and hands back the
+    // key of every kServerStretch-th; a page then skips fewer rows than a stretch of the file's engine, whose own
+    // count of its work sizes its stretches instead.
+    auto anchors
+            = run(database,
+                  {QStringLiteral("select 位置.* from (select %1, row_number() over (order by %2) as 行号 from %3%4) "
+                                  "as 位置 where 行号 % ? = 1 order by 行号")
+                           .arg(keyColumns(), orderText(), m_query.table, whereText(nullptr, false)),
+                   m_query.values + QVariantList{kServerStretch}},
+                  error);
+    if (!anchors)
+        return false;
+    while (anchors->next())
+        m_anchors.push_back(
+                {static_cast<int>(anchors->integer(2) - 1), Position{anchors->value(0), anchors->integer(1)}});
+    if (!endedCleanly(*anchors, error))
+        return false;
+    anchors.reset();
+    if (m_anchors.empty())
+        return true;
     const Anchor &last = m_anchors.back();
     auto tail = run(database,
                     {QStringLiteral("select count(*) from ") + m_query.table + whereText(&last.at, false),

@@ -49,6 +49,8 @@ class ResultIndex
 public:
     static constexpr int kLongestStretch = 2048;
     static constexpr int kShortestStretch = 16;
+    // The stretch on the office's server, whose rows are numbered in one statement.
+    static constexpr int kServerStretch = 64;
 
     // A row's place in the order: its order value (null for the table's own order) and its row id.
     struct Position
@@ -89,6 +91,7 @@ private:
     QVariantList whereValues(const Position *from, const Position *last = nullptr) const;
     bool buildByKey(LicenceDatabase &database, QString *error);
     bool buildSorted(LicenceDatabase &database, QString *error);
+    bool buildInOnePass(LicenceDatabase &database, QString *error);
 
     RowQuery m_query;
     bool m_built = false;
