@@ -126,7 +126,7 @@ bool Save::issue()
         return false;
     const QString proposal = m_context.state.licenceNumberParts.joined();
     bool renumbered = false;
-    if (!issueLicence(m_context, m_l, m_l.licenceNumber == proposal, &renumbered, m_parent)) {
+    if (!issueLicence(m_context, m_l, m_l.licenceNumber == proposal, &renumbered)) {
         tell(failed(kFailed));
         return false;
     }
@@ -235,8 +235,7 @@ QString changedElsewhereText()
     return QStringLiteral("这条许可证已被其他工作站修改，请刷新后再操作。");
 }
 
-StoreResult issueLicence(AppContext &context, LicenceRecord &licence, bool numberProposed, bool *renumbered,
-                         QWidget *parent)
+StoreResult issueLicence(AppContext &context, LicenceRecord &licence, bool numberProposed, bool *renumbered)
 {
     if (renumbered)
         *renumbered = false;
@@ -246,8 +245,16 @@ StoreResult issueLicence(AppContext &context, LicenceRecord &licence, bool numbe
         return transaction.begun();
     QString number = licence.licenceNumber;
     if (numberProposed && licenceNumberExists(context.database, number)) {
-        proposeLicenceNumber(context, parent);
-        number = context.state.licenceNumberParts.joined();
+        // The serials before the proposal were all issued when it was made, and numbers are issued only under
+        // this lock: the first free serial after it is the one the counting rule gives now, found by the index
+        // instead of counting the register again.
+        LicenceNumberParts parts = context.state.licenceNumberParts;
+        qint64 serial = parts.codeAndSerial.right(6).toLongLong();
+        do {
+            parts.codeAndSerial = context.state.regionCode + paddedSerial(QString::number(++serial));
+        } while (licenceNumberExists(context.database, parts.joined()));
+        context.state.licenceNumberParts = parts;
+        number = parts.joined();
     }
     LicenceRecord issued = licence;
     issued.licenceNumber = number;

@@ -23,10 +23,9 @@ bool saveLicence(AppContext &context, LicenceRecord &licence, const LicenceRecor
                  const QDate &cancellationDate, const RegisterRefresh &refresh, QWidget *parent);
 
 // Issues a new licence with its log row in one transaction that holds the office-wide write lock. When
-// numberProposed and the number is issued already, the next free number of the counting rule is taken instead:
-// licence receives it and renumbered is set.
-StoreResult issueLicence(AppContext &context, LicenceRecord &licence, bool numberProposed, bool *renumbered = nullptr,
-                         QWidget *parent = nullptr);
+// numberProposed (the number is the state's proposal) and it is issued already, the next free number after it is
+// taken instead: licence receives it and renumbered is set.
+StoreResult issueLicence(AppContext &context, LicenceRecord &licence, bool numberProposed, bool *renumbered = nullptr);
 
 // What a workstation is told when the licence it loaded was changed by another since.
 QString changedElsewhereText();
