@@ -27,6 +27,20 @@ bool endedCleanly(const EngineRows &rows, QString *error)
     return false;
 }
 
+// The count of a result from its last anchor on, which completes the count of the whole.
+bool countAfter(LicenceDatabase &database, const Statement &tailCount, int lastRow, int &count, QString *error)
+{
+    auto tail = run(database, tailCount, error);
+    if (!tail)
+        return false;
+    if (!tail->next()) {
+        endedCleanly(*tail, error);
+        return false;
+    }
+    count = static_cast<int>(lastRow + tail->integer(0));
+    return true;
+}
+
 } // namespace
 
 Statement RowQuery::selectStatement() const
@@ -222,18 +236,10 @@ bool ResultIndex::buildByKey(LicenceDatabase &database, QString *error)
     }
 
     const Anchor &last = m_anchors.back();
-    auto tail = run(database,
-                    {QStringLiteral("select count(*) from ") + m_query.table + whereText(&last.at, false),
-                     whereValues(&last.at)},
-                    error);
-    if (!tail)
-        return false;
-    if (!tail->next()) {
-        endedCleanly(*tail, error);
-        return false;
-    }
-    m_count = static_cast<int>(last.row + tail->integer(0));
-    return true;
+    return countAfter(database,
+                      {QStringLiteral("select count(*) from ") + m_query.table + whereText(&last.at, false),
+                       whereValues(&last.at)},
+                      last.row, m_count, error);
 }
 
 bool ResultIndex::buildInOnePass(LicenceDatabase &database, QString *error)
@@ -259,18 +265,10 @@ bool ResultIndex::buildInOnePass(LicenceDatabase &database, QString *error)
     if (m_anchors.empty())
         return true;
     const Anchor &last = m_anchors.back();
-    auto tail = run(database,
-                    {QStringLiteral("select count(*) from ") + m_query.table + whereText(&last.at, false),
-                     whereValues(&last.at)},
-                    error);
-    if (!tail)
-        return false;
-    if (!tail->next()) {
-        endedCleanly(*tail, error);
-        return false;
-    }
-    m_count = static_cast<int>(last.row + tail->integer(0));
-    return true;
+    return countAfter(database,
+                      {QStringLiteral("select count(*) from ") + m_query.table + whereText(&last.at, false),
+                       whereValues(&last.at)},
+                      last.row, m_count, error);
 }
 
 const ResultIndex::Anchor &ResultIndex::anchorBefore(int row) const
