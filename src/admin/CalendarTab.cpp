@@ -229,7 +229,8 @@ void CalendarTab::importFile()
         tell(withSaveFailureReason(QStringLiteral("导入失败，节假日设置没有改变。"), m_context.database));
         return;
     }
-    tell(QStringLiteral("成功导入%1天（%2）。").arg(read.days.size()).arg(yearsText(years)));
+    // The loaded year stands in the list behind the message.
     m_year->setValue(years.first());
     fillList();
+    tell(QStringLiteral("成功导入%1天（%2）。").arg(read.days.size()).arg(yearsText(years)));
 }

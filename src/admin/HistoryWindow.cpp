@@ -24,7 +24,7 @@ HistoryWindow::HistoryWindow(AppContext &context, QWidget *parent)
     , m_context(context)
 {
     setWindowTitle(QStringLiteral("Veskaro使用记录查询管理"));
-    resize(860, 600);
+    resize(900, 600);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("历史选择夹"));

@@ -82,6 +82,9 @@ void DueApplicationsWindow::refresh()
         overdue += a.overdue ? 1 : 0;
         soon += a.dueSoon() ? 1 : 0;
     }
+    // Nothing is chosen until the clerk chooses it.
+    m_grid->setCurrentDataRow(0);
+    m_grid->clearSelection();
     m_summary->setText(
             QStringLiteral("未办结的申请共%1件，按许可时限先后排列；已超期%2件（红色），%3个工作日内到期%4件。"
                            "剩余工作日按节假日设置计算。")
