@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "admin/BasicInfoRules.h"
+#include "admin/CalendarTab.h"
+#include "admin/ChangePasswordWindow.h"
 #include "admin/LookupListsTab.h"
 #include "admin/OperatorsFrame.h"
 #include "admin/Restart.h"
@@ -59,6 +61,9 @@ BasicInfoWindow::BasicInfoWindow(AppContext &context, QWidget *parent)
     auto *lookups = new LookupListsTab(context, this);
     connect(lookups, &LookupListsTab::back, this, &BasicInfoWindow::backWithNotice);
     m_tabs->addTab(lookups, QStringLiteral("辅助管理信息"));
+    auto *calendar = new CalendarTab(context, this);
+    connect(calendar, &CalendarTab::back, this, &QDialog::reject);
+    m_tabs->addTab(calendar, QStringLiteral("节假日设置"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
 
@@ -87,8 +92,15 @@ QWidget *BasicInfoWindow::buildUserTab()
         form->addRow(QString::fromUtf8(label), edit);
     }
     // The stored digest is all that stands between a password and its guessing; it is not shown in the clear.
-    page->findChild<QLineEdit *>(QStringLiteral("编辑框5"))->setEchoMode(QLineEdit::Password);
+    QLineEdit *digest = page->findChild<QLineEdit *>(QStringLiteral("编辑框5"));
+    digest->setEchoMode(QLineEdit::Password);
     layout->addLayout(form);
+    QPushButton *change = nonDefaultButton(QStringLiteral("修改密码"), page);
+    connect(change, &QPushButton::clicked, this, [this, digest] {
+        openChangePassword(m_context, this);
+        digest->setText(m_context.state.operatorPasswordDigest);
+    });
+    layout->addLayout(buttonRow({change}));
     layout->addStretch();
     return page;
 }

@@ -9,7 +9,7 @@ class QLineEdit;
 class QTabWidget;
 
 // "基础信息设置": the logged-in operator and the office's identity, the operators, the licence terms and the
-// workstation's options, and the lookup lists, on four tabs.
+// workstation's options, the lookup lists and the office's calendar of holidays, on five tabs.
 class BasicInfoWindow : public QDialog
 {
     Q_OBJECT

@@ -31,6 +31,9 @@ OperatorsFrame::OperatorsFrame(AppContext &context, QWidget *parent)
     m_password = new QLineEdit(this);
     m_password->setObjectName(QStringLiteral("编辑框6"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_confirm = new QLineEdit(this);
+    m_confirm->setObjectName(QStringLiteral("编辑框确认"));
+    m_confirm->setEchoMode(QLineEdit::Password);
     auto *addButton = new QPushButton(QStringLiteral("增加"), this);
     addButton->setObjectName(QStringLiteral("增加"));
     auto *deleteButton = new QPushButton(QStringLiteral("删除"), this);
@@ -39,17 +42,19 @@ OperatorsFrame::OperatorsFrame(AppContext &context, QWidget *parent)
     connect(deleteButton, &QPushButton::clicked, this, &OperatorsFrame::remove);
 
     auto *layout = new QGridLayout(this);
-    layout->addWidget(m_list, 0, 0, 4, 1);
+    layout->addWidget(m_list, 0, 0, 5, 1);
     layout->addWidget(new QLabel(QStringLiteral("姓名："), this), 0, 1);
     layout->addWidget(m_name, 0, 2);
     layout->addWidget(new QLabel(QStringLiteral("密码："), this), 1, 1);
     layout->addWidget(m_password, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("确认密码："), this), 2, 1);
+    layout->addWidget(m_confirm, 2, 2);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(addButton);
     buttons->addWidget(deleteButton);
-    layout->addLayout(buttons, 2, 1, 1, 2);
-    layout->setRowStretch(3, 1);
+    layout->addLayout(buttons, 3, 1, 1, 2);
+    layout->setRowStretch(4, 1);
     layout->setColumnStretch(0, 1);
 
     fillList();
@@ -74,6 +79,13 @@ void OperatorsFrame::add()
         tell(QStringLiteral("对不起，增加的用户及密码不能为空"));
         return;
     }
+    if (m_password->text() != m_confirm->text()) {
+        tell(QStringLiteral("两次输入的密码不一致，请重新输入！"));
+        m_password->clear();
+        m_confirm->clear();
+        m_password->setFocus();
+        return;
+    }
     const QString name = blanks::removed(m_name->text());
     if (operatorNameTaken(m_context.database, name)) {
         tell(QStringLiteral("操作员名字重复，请重新输入！"));
@@ -88,6 +100,7 @@ void OperatorsFrame::add()
     fillList();
     m_name->clear();
     m_password->clear();
+    m_confirm->clear();
 }
 
 void OperatorsFrame::remove()

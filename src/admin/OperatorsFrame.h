@@ -6,8 +6,8 @@ class AppContext;
 class QLineEdit;
 class QTreeWidget;
 
-// The frame "人员管理" of the basic-information window: the operators by name, adding one with a password, and
-// deleting one, never the last.
+// The frame "人员管理" of the basic-information window: the operators by name, adding one with a password typed
+// twice, and deleting one, never the last.
 class OperatorsFrame : public QGroupBox
 {
     Q_OBJECT
@@ -26,4 +26,5 @@ private:
     QTreeWidget *m_list;
     QLineEdit *m_name;
     QLineEdit *m_password;
+    QLineEdit *m_confirm; // the password again
 };

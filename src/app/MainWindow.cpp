@@ -19,6 +19,7 @@
 
 #include "admin/BackupWindow.h"
 #include "admin/BasicInfoWindow.h"
+#include "admin/ChangePasswordWindow.h"
 #include "admin/DataInitialisation.h"
 #include "admin/DatabaseMaintenance.h"
 #include "admin/HistoryWindow.h"
@@ -38,6 +39,7 @@
 #include "procedure/AcceptanceWindow.h"
 #include "procedure/ApprovalWindow.h"
 #include "procedure/ArchiveCatalogue.h"
+#include "procedure/DueApplicationsWindow.h"
 #include "register/BatchCancelWindow.h"
 #include "register/ExpiryDetection.h"
 #include "register/QueryPanel.h"
@@ -111,6 +113,7 @@ void MainWindow::buildMenus()
 
     QMenu *system = bar->addMenu(QStringLiteral("系统设置"));
     addCommand(system, QStringLiteral("基础信息设置"), MainCommand::BasicInfo);
+    addCommand(system, QStringLiteral("修改密码"), MainCommand::ChangePassword);
     addCommand(system, QStringLiteral("许可证打印设置"), MainCommand::PrintSettings);
     addCommand(system, QStringLiteral("发证数据初始化"), MainCommand::DataInitialisation);
     system->addSeparator();
@@ -119,6 +122,7 @@ void MainWindow::buildMenus()
     QMenu *procedure = bar->addMenu(QStringLiteral("许可受理与审批"));
     addCommand(procedure, QStringLiteral("受理登记"), MainCommand::Acceptance);
     addCommand(procedure, QStringLiteral("受理登记汇总"), MainCommand::AcceptanceSummary);
+    addCommand(procedure, QStringLiteral("未办结申请时限"), MainCommand::DueApplications);
     procedure->addSeparator();
     addCommand(procedure, QStringLiteral("许可审批"), MainCommand::Approval);
     addCommand(procedure, QStringLiteral("归档目录和封面"), MainCommand::ArchiveCatalogue);
@@ -227,6 +231,7 @@ void MainWindow::connectCommands()
     };
     const std::map<MainCommand, std::function<void()>> work = {
             {MainCommand::BasicInfo, std::bind_front(openBasicInfo, std::ref(m_context), this)},
+            {MainCommand::ChangePassword, std::bind_front(openChangePassword, std::ref(m_context), this)},
             {MainCommand::DataInitialisation,
              [this] {
                  initialiseData(m_context, this, m_register->refresher(), action(MainCommand::DataInitialisation));
@@ -236,6 +241,7 @@ void MainWindow::connectCommands()
             {MainCommand::Exit, std::bind_front(&QWidget::close, this)},
             {MainCommand::Acceptance, std::bind_front(openAcceptance, std::ref(m_context), this)},
             {MainCommand::AcceptanceSummary, std::bind_front(openAcceptanceSummary, std::ref(m_context), this)},
+            {MainCommand::DueApplications, std::bind_front(openDueApplications, std::ref(m_context), this)},
             {MainCommand::Approval, std::bind_front(openApproval, std::ref(m_context), this)},
             {MainCommand::ArchiveCatalogue,
              [this] {
@@ -301,7 +307,8 @@ void MainWindow::buildStatusBar()
                                                   {150, QString()},
                                                   {100, QStringLiteral("当前系统时间：")},
                                                   {200, QString()},
-                                                  {0, QString()}};
+                                                  {0, QString()},
+                                                  {120, QString()}}; // what the register shows
     for (int i = 0; i < parts.size(); ++i) {
         auto *label = new QLabel(parts.at(i).second, bar);
         label->setObjectName(QStringLiteral("状态条1_%1").arg(i));
@@ -337,6 +344,9 @@ void MainWindow::buildWorkArea()
     m_register = new RegisterController(m_context, m_grid, m_panel, this);
     connect(m_register, &RegisterController::editRequested, this,
             [this] { editorCommand(EditorCommand::DoubleClick); });
+    connect(m_register, &RegisterController::changeDetailsRequested, this,
+            [this](const QString &number) { openChangeDetails(m_context, this, number); });
+    connect(m_register, &RegisterController::viewShown, m_statusParts.at(7), &QLabel::setText);
 
     m_splitter = new SplitterBar(m_workArea);
     m_splitter->hide();
@@ -589,5 +599,6 @@ bool MainWindow::start()
     updateClock();
     m_clock->start();
     layoutWorkArea();
+    remindOfDueApplications(m_context, this);
     return true;
 }

@@ -25,11 +25,13 @@ class SplitterBar;
 // The commands of the menus and the toolbar; each is one menu item or toolbar button, or several.
 enum class MainCommand {
     BasicInfo,          // 基础信息设置
+    ChangePassword,     // 修改密码
     PrintSettings,      // 许可证打印设置, toolbar 参数设置
     DataInitialisation, // 发证数据初始化
     Exit,               // 退出, toolbar 退出系统
     Acceptance,         // 受理登记
     AcceptanceSummary,  // 受理登记汇总
+    DueApplications,    // 未办结申请时限
     Approval,           // 许可审批
     ArchiveCatalogue,   // 归档目录和封面
     IssueNew,           // 发放新证, toolbar 许可证管理 and its 发新证

@@ -38,6 +38,11 @@ bool writeLog(AppContext &context, const QString &behaviour)
     return writeLog(context.database, context.clock.now(), context.state.operatorName, behaviour);
 }
 
+ChangeAuthor changeAuthor(const AppContext &context)
+{
+    return {context.clock.now(), context.state.operatorName};
+}
+
 StoreResult writeWithLog(AppContext &context, const QString &behaviour, const std::function<StoreResult()> &writes,
                          Transaction::Lock lock)
 {

@@ -6,6 +6,7 @@
 
 #include "context/AppState.h"
 #include "platform/Ini.h"
+#include "store/ChangeDetails.h"
 #include "store/LicenceDatabase.h"
 #include "store/Transaction.h"
 
@@ -52,6 +53,9 @@ public:
 // Appends a row to the operation log for the logged-in operator at the clock's time; false when the row could not
 // be written.
 bool writeLog(AppContext &context, const QString &behaviour);
+
+// The logged-in operator and the clock's time, for the details of a change.
+ChangeAuthor changeAuthor(const AppContext &context);
 
 // Runs the writes of an action and its log row in one transaction, so that a crash or a failure never leaves the
 // one without the other. The first failure ends it, rolled back, with the engine's message (also in the

@@ -40,6 +40,25 @@ QString registerViewText(RegisterView view)
     return {};
 }
 
+QString registerViewCaption(RegisterView view)
+{
+    switch (view) {
+    case RegisterView::Normal:
+        return QStringLiteral("当前：正常");
+    case RegisterView::Query:
+        return QStringLiteral("当前：查询结果");
+    case RegisterView::Expired:
+        return QStringLiteral("当前：过期");
+    case RegisterView::RenewalArchive:
+        return QStringLiteral("当前：延续存档");
+    case RegisterView::ChangeArchive:
+        return QStringLiteral("当前：变更存档");
+    case RegisterView::CancellationArchive:
+        return QStringLiteral("当前：注销存档");
+    }
+    return {};
+}
+
 bool showsArchiveOrExpired(RegisterView view)
 {
     switch (view) {

@@ -29,5 +29,9 @@ enum class RegisterView {
 // The view's given text; empty for the normal register.
 QString registerViewText(RegisterView view);
 
+// What the register says it shows: "当前：正常", "当前：查询结果", "当前：过期", "当前：延续存档", "当前：变更存档" or
+// "当前：注销存档".
+QString registerViewCaption(RegisterView view);
+
 // The expired list and the three archives show licences no editor command works on.
 bool showsArchiveOrExpired(RegisterView view);

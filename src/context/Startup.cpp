@@ -58,6 +58,19 @@ void finishDataInitialisation(AppContext &context)
         QFile::remove(mark);
 }
 
+// An index that cannot be added (the office made the file read-only) leaves the register slower, not wrong. Tables
+// that are missing keep every change of a licence or an application from being saved, and the clerk is told why.
+void upgradeOrTell(AppContext &context)
+{
+    QString error;
+    if (upgradeDatabase(context.database, &error) || storedSchemaVersion(context.database) >= kSchemaVersion)
+        return;
+    context.prompter.inform(QStringLiteral("数据库“%1”没能升级为本版本程序的格式，节假日设置和修改明细不能使用，"
+                                           "许可证和受理信息的修改也不能保存。\n%2")
+                                    .arg(QDir::toNativeSeparators(context.database.displayName()), error),
+                            Prompter::tipTitle(), nullptr, Prompter::Icon::Warning);
+}
+
 } // namespace
 
 bool lockDataFolder(const AppPaths &paths, std::unique_ptr<QLockFile> &lock)
@@ -101,7 +114,7 @@ bool openServerDatabase(AppContext &context, const ServerSettings &server)
         return false;
     }
     context.database.openEngine(std::move(connection.engine));
-    upgradeDatabase(context.database);
+    upgradeOrTell(context);
     return true;
 }
 
@@ -165,8 +178,7 @@ bool openOfficeDatabase(AppContext &context)
                                 Prompter::tipTitle(), nullptr, Prompter::Icon::Critical);
         return false;
     }
-    // An index that cannot be added (the office made the file read-only) leaves the register slower, not wrong.
-    upgradeDatabase(context.database);
+    upgradeOrTell(context);
     finishDataInitialisation(context);
     return true;
 }

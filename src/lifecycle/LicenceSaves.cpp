@@ -147,7 +147,9 @@ bool Save::modify()
                 m_context, QStringLiteral("修改并保存了") + m_l.licenceNumber + QStringLiteral("许可证"),
                 [this] {
                     const StoreResult same = stillAsLoaded();
-                    return same ? updateLicence(m_context.database, m_l, licenceColumns()) : same;
+                    return same ? updateLicenceWithDetails(m_context.database, changeAuthor(m_context), m_l,
+                                                           licenceColumns())
+                                : same;
                 },
                 Transaction::Lock::Exclusive)) {
         tellFailure(kFailed);
@@ -187,9 +189,11 @@ bool Save::renew()
 {
     if (!datesPass() || !licenceExists())
         return false;
-    if (!archiveThen(ArchiveTable::Renewal, QStringLiteral("延续时数据保存失败"), Prompter::defaultTitle(),
-                     QStringLiteral("对") + numbered(m_l.licenceNumber) + QStringLiteral("许可证办理了延续操作"),
-                     [this] { return updateLicence(m_context.database, m_l, kRenewalColumns); }))
+    if (!archiveThen(
+                ArchiveTable::Renewal, QStringLiteral("延续时数据保存失败"), Prompter::defaultTitle(),
+                QStringLiteral("对") + numbered(m_l.licenceNumber) + QStringLiteral("许可证办理了延续操作"), [this] {
+                    return updateLicenceWithDetails(m_context.database, changeAuthor(m_context), m_l, kRenewalColumns);
+                }))
         return false;
     tell(QStringLiteral("延续数据保存成功"));
     refreshRegister();
@@ -201,8 +205,10 @@ bool Save::change()
     if (!licenceExists())
         return false;
     if (!archiveThen(ArchiveTable::Change, QStringLiteral("数据变更前备份失败，请检查"), Prompter::tipTitle(),
-                     QStringLiteral("变更并保存了") + m_l.licenceNumber + QStringLiteral("许可证"),
-                     [this] { return updateLicence(m_context.database, m_l, allBut(LicenceColumn::LicenceNumber)); }))
+                     QStringLiteral("变更并保存了") + m_l.licenceNumber + QStringLiteral("许可证"), [this] {
+                         return updateLicenceWithDetails(m_context.database, changeAuthor(m_context), m_l,
+                                                         allBut(LicenceColumn::LicenceNumber));
+                     }))
         return false;
     tell(QStringLiteral("保存成功"));
     refreshRegister();
@@ -217,8 +223,10 @@ bool Save::cancel(const QDate &cancellationDate)
         return false;
     // Committed before success is reported, so "注销成功" is never shown for a cancellation that was lost.
     if (!archiveThen(ArchiveTable::Cancellation, QStringLiteral("注销数据数据失败"), Prompter::tipTitle(),
-                     QStringLiteral("对") + numbered(m_l.licenceNumber) + QStringLiteral("许可证办理了注销操作"),
-                     [&] { return markCancelled(m_context.database, m_l.licenceNumber, cancellationDate); }))
+                     QStringLiteral("对") + numbered(m_l.licenceNumber) + QStringLiteral("许可证办理了注销操作"), [&] {
+                         return markCancelledWithDetails(m_context.database, changeAuthor(m_context), m_l.licenceNumber,
+                                                         cancellationDate);
+                     }))
         return false;
     tell(QStringLiteral("该用户数据注销成功"));
     m_context.state.registerView = RegisterView::Query;

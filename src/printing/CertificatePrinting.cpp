@@ -60,12 +60,21 @@ void printCertificate(AppContext &context, const LicenceRecord &licence, const Q
     bool reissued = false;
     bool finished = false;
     const QString behaviour = QStringLiteral("打印了“") + licence.licenceNumber + QStringLiteral("”许可证");
+    // What changes is kept only with its rows of 修改明细.
     const StoreResult kept = writeWithLog(context, behaviour, [&] {
-        if (licence.issueKind == QStringLiteral("补发"))
-            reissued
-                    = updateLicence(context.database, licence, {LicenceColumn::IssueDate, LicenceColumn::IssueKind}).ok;
-        finished = finishAcceptance(context.database, licence.acceptanceNumber).ok;
-        return StoreResult::success();
+        const ChangeAuthor author = changeAuthor(context);
+        if (licence.issueKind == QStringLiteral("补发")) {
+            const QList<LicenceColumn> columns = {LicenceColumn::IssueDate, LicenceColumn::IssueKind};
+            const std::optional<LicenceRecord> before = storedLicence(context.database, licence.licenceNumber);
+            reissued = updateLicence(context.database, licence, columns).ok;
+            if (reissued && before) {
+                if (const StoreResult detailed = writeLicenceChanges(context.database, author, licence.licenceNumber,
+                                                                     licenceChanges(*before, licence, columns));
+                    !detailed)
+                    return detailed;
+            }
+        }
+        return finishAcceptanceWithDetails(context.database, author, licence.acceptanceNumber, &finished);
     });
     if (!kept) {
         context.prompter.inform(withSaveFailureReason(QStringLiteral("打印后的数据没有保存"), context.database),

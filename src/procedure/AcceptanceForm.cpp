@@ -3,8 +3,6 @@
 namespace {
 
 constexpr int kWorkingDays = 14;
-// More than enough for 14 working days; a guard, as no week has fewer than five.
-constexpr int kMaxSteps = 50;
 
 } // namespace
 
@@ -51,18 +49,20 @@ QString stepCounter(const QString &text, int step)
     return QString::number(counterValue(text) + step);
 }
 
-QDate computeTimeLimit(const QDate &acceptanceDate)
+QDate computeTimeLimit(const QDate &acceptanceDate, const WorkCalendar &calendar, bool *complete)
 {
-    int working = 0;
-    int calendar = 0;
-    QDate day = acceptanceDate;
-    for (int step = 0; step < kMaxSteps && working < kWorkingDays; ++step) {
-        day = day.addDays(1);
-        ++calendar;
-        if (day.dayOfWeek() < Qt::Saturday)
-            ++working;
-    }
-    return acceptanceDate.addDays(calendar);
+    const WorkingDayLimit limit = addWorkingDays(calendar, acceptanceDate, kWorkingDays, kTimeLimitSteps);
+    if (complete)
+        *complete = limit.complete;
+    return limit.day;
+}
+
+QString incompleteTimeLimitText()
+{
+    return QStringLiteral("节假日设置中的休息日太多，受理日期后%1天内数不满%2个工作日，许可时限没有算完，"
+                          "请检查“基础信息设置”中的节假日设置。")
+            .arg(kTimeLimitSteps)
+            .arg(kWorkingDays);
 }
 
 QString receptionModeText(ReceptionMode mode, const QString &otherText)

@@ -7,6 +7,7 @@
 
 #include "procedure/MaterialsList.h"
 #include "store/Acceptance.h"
+#include "store/WorkCalendar.h"
 
 // How an application arrived; None when no button of "接受方式：" is checked.
 enum class ReceptionMode { None, InPerson, Letter, Network, Other };
@@ -56,8 +57,14 @@ int counterValue(const QString &text);
 // The counter box's text after its up (+1) or down (−1) button.
 QString stepCounter(const QString &text, int step);
 
-// The last day of the procedure: 14 working days after the acceptance date, Saturdays and Sundays not counted.
-QDate computeTimeLimit(const QDate &acceptanceDate);
+// The last day of the procedure: 14 working days after the acceptance date, counted in the office's calendar
+// (without one, Saturdays and Sundays are the days off). At most kTimeLimitSteps days are looked at, enough for
+// 14 working days across the Spring Festival and more; a calendar with so many days off that the count does not
+// come to its end there gives the last day looked at, with complete false.
+constexpr int kTimeLimitSteps = 120;
+QDate computeTimeLimit(const QDate &acceptanceDate, const WorkCalendar &calendar = {}, bool *complete = nullptr);
+// What the clerk is told when the count did not come to its end.
+QString incompleteTimeLimitText();
 
 // 接受方式 as stored: the caption, "其他" followed by the text, or empty when no button is checked.
 QString receptionModeText(ReceptionMode mode, const QString &otherText);

@@ -13,6 +13,7 @@
 #include "platform/RowSource.h"
 #include "platform/TemplateDocument.h"
 #include "procedure/AcceptanceSummary.h"
+#include "procedure/DueApplicationsWindow.h"
 #include "procedure/FormControls.h"
 #include "procedure/ProcedureDocuments.h"
 
@@ -44,6 +45,10 @@ AcceptanceSummaryWindow::AcceptanceSummaryWindow(AppContext &context, QWidget *p
         period->addWidget(b);
         connect(b, &QPushButton::clicked, this, work);
     }
+    // The applications still open, beside the period's list.
+    QPushButton *due = button(QStringLiteral("未办结时限"), QStringLiteral("未办结时限"), this);
+    period->addWidget(due);
+    connect(due, &QPushButton::clicked, this, [this] { openDueApplications(m_context, this); });
     QPushButton *back = button(QStringLiteral("返回"), QStringLiteral("返回"), this);
     period->addWidget(back);
     connect(back, &QPushButton::clicked, this, &QDialog::accept);

@@ -20,8 +20,10 @@
 #include "procedure/ApplicantListWindow.h"
 #include "procedure/CounterBox.h"
 #include "procedure/FormControls.h"
+#include "procedure/IdentityNumber.h"
 #include "procedure/ProcedureDocuments.h"
 #include "store/SaveFailure.h"
+#include "store/WorkCalendar.h"
 
 namespace {
 
@@ -53,11 +55,19 @@ AcceptanceWindow::AcceptanceWindow(AppContext &context, QWidget *parent)
     for (QDateEdit *box : {m_applicationDate, m_acceptanceDate})
         box->setDate(today);
     m_filling = false;
-    m_timeLimit->setDate(computeTimeLimit(m_acceptanceDate->date()));
+    updateTimeLimit();
     rebuildNumberBox();
     const materials::Selection selection = materials::defaultSelection();
     for (int item = 1; item <= materials::kItems; ++item)
         m_materials.at(item - 1)->setChecked(selection.isChecked(item));
+}
+
+void AcceptanceWindow::updateTimeLimit()
+{
+    bool complete = true;
+    m_timeLimit->setDate(computeTimeLimit(m_acceptanceDate->date(), loadWorkCalendar(m_context.database), &complete));
+    if (!complete)
+        m_context.prompter.inform(incompleteTimeLimitText(), Prompter::tipTitle(), this, Prompter::Icon::Warning);
 }
 
 QLineEdit *AcceptanceWindow::addEdit(const QString &name)
@@ -188,7 +198,7 @@ QWidget *AcceptanceWindow::buildApplicantGroup()
     connect(findApplicant, &QPushButton::clicked, this, &AcceptanceWindow::queryApplicants);
     connect(m_acceptanceDate, &QDateEdit::dateChanged, this, [this](const QDate &date) {
         if (!m_filling)
-            m_timeLimit->setDate(computeTimeLimit(date));
+            updateTimeLimit();
     });
     return group;
 }
@@ -383,8 +393,25 @@ void AcceptanceWindow::queryApplicants()
         loadAcceptanceByNumber(list.chosenNumber());
 }
 
+bool AcceptanceWindow::identityNumberAccepted()
+{
+    const QString typed = m_legalId->text();
+    const QString question = identityQuestion(checkIdentityNumber(typed));
+    if (question.isEmpty() || typed == m_confirmedId)
+        return true;
+    if (!m_context.prompter.ask(question, Prompter::tipTitle(), this)) {
+        m_legalId->setFocus();
+        m_legalId->selectAll();
+        return false;
+    }
+    m_confirmedId = typed;
+    return true;
+}
+
 void AcceptanceWindow::saveAcceptance()
 {
+    if (!identityNumberAccepted())
+        return;
     const AcceptanceRecord record = recordFromForm(form());
     AcceptanceWrite write = AcceptanceWrite::Insert;
     if (acceptanceExists(m_context.database, record.number)) {
@@ -393,7 +420,8 @@ void AcceptanceWindow::saveAcceptance()
             return;
         write = AcceptanceWrite::Update;
     }
-    const StoreResult saved = ::saveAcceptance(m_context.database, record, write, m_loaded ? &*m_loaded : nullptr);
+    const StoreResult saved = ::saveAcceptance(m_context.database, record, write, changeAuthor(m_context),
+                                               m_loaded ? &*m_loaded : nullptr);
     if (saved) {
         // A record that was loaded here is now what this window wrote; the next save compares with that.
         if (m_loaded)
@@ -417,11 +445,15 @@ void AcceptanceWindow::produceMaterialsReceipt()
                                   Prompter::Icon::None);
         return;
     }
+    if (!identityNumberAccepted())
+        return;
     produceTemplateDocument(procedureDocumentContext(m_context), acceptanceDocuments::kReceiptTemplate, *values, this);
 }
 
 void AcceptanceWindow::produceAcceptanceDecision()
 {
+    if (!identityNumberAccepted())
+        return;
     produceTemplateDocument(procedureDocumentContext(m_context), acceptanceDocuments::kDecisionTemplate,
                             acceptanceDocuments::acceptanceDecisionValues(form()), this);
 }

@@ -47,6 +47,11 @@ private:
     QDateEdit *addDate(const QString &name);
     void readCounters();
     void rebuildNumberBox();
+    // The time limit of the acceptance date, counted in the office's calendar.
+    void updateTimeLimit();
+    // Asks about an identity number whose check fails; true to go on. A number confirmed once is not asked about
+    // again while it stands in the box.
+    bool identityNumberAccepted();
     void setReceptionMode(ReceptionMode mode);
     ReceptionMode receptionMode() const;
 
@@ -80,6 +85,7 @@ private:
     // The record as it was loaded into the window: a save that updates it checks that no other workstation changed
     // it since.
     std::optional<AcceptanceRecord> m_loaded;
+    QString m_confirmedId; // the identity number the clerk chose to keep although its check failed
 };
 
 // Opens the window modally, as "受理登记" does.

@@ -3,8 +3,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "store/ChangeDetails.h"
 #include "store/LicenceDatabase.h"
 #include "store/LicenceRecord.h"
+#include "store/Query.h"
+#include "store/Texts.h"
 #include "store/Transaction.h"
 
 namespace {
@@ -15,6 +18,41 @@ BatchCancelOutcome failed(BatchCancelOutcome::Failure failure, const QString &me
     outcome.failure = failure;
     outcome.engineMessage = message;
     return outcome;
+}
+
+// The rows of 修改明细 of the licences in force among the listed ones: 发证备注 becomes 注销, and 发证日期 the
+// cancellation date where it was another.
+StoreResult writeDetails(LicenceDatabase &database, const QString &list, const QDate &cancellationDate,
+                         const ChangeAuthor &author)
+{
+    QStringList numbers, kinds, datedNumbers, dates;
+    const QString cancelledOn = DateText(cancellationDate);
+    {
+        Query query(database);
+        if (!query.exec(QStringLiteral("select d.许可证号, d.发证备注, d.发证日期 from %1 join 发证数据 d "
+                                       "on d.许可证号 = j.value where d.发证备注<>'注销' order by j.key")
+                                .arg(database.boundListTable(QStringLiteral("j"))),
+                        {list}))
+            return StoreResult::failure(query.error());
+        while (query.next()) {
+            numbers << query.text(0);
+            kinds << query.text(1);
+            const QString stored = query.text(2);
+            const QString issued = stored.isEmpty() ? QString() : DateText(parseStoredDateTime(stored));
+            if (issued != cancelledOn) {
+                datedNumbers << query.text(0);
+                dates << issued;
+            }
+        }
+        if (query.failed())
+            return StoreResult::failure(query.error());
+    }
+    const StoreResult dated
+            = writeLicenceColumnChanges(database, author, QStringLiteral("发证日期"), datedNumbers, dates, cancelledOn);
+    if (!dated)
+        return dated;
+    return writeLicenceColumnChanges(database, author, QStringLiteral("发证备注"), numbers, kinds,
+                                     QStringLiteral("注销"));
 }
 
 } // namespace
@@ -57,6 +95,10 @@ BatchCancelOutcome cancelLicences(LicenceDatabase &database, const QStringList &
                              {logTime, operatorName, list});
     if (!logged)
         return failed(Failure::Update, logged.message);
+
+    // The details of each licence's change, from the rows as they stand before it.
+    if (const StoreResult detailed = writeDetails(database, list, cancellationDate, {logTime, operatorName}); !detailed)
+        return failed(Failure::Update, detailed.message);
 
     const StoreResult marked
             = database.write(QStringLiteral("update 发证数据 set 发证备注='注销',发证日期=? where %1").arg(chosen),

@@ -4,6 +4,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -51,6 +52,35 @@ RegisterController::RegisterController(AppContext &context, Grid *grid, QueryPan
         if (!showsArchiveOrExpired(m_context.state.registerView))
             emit editRequested();
     });
+
+    m_contextMenu = new QMenu(m_grid);
+    m_contextMenu->setObjectName(QStringLiteral("登记表菜单"));
+    QAction *details = m_contextMenu->addAction(QStringLiteral("变更明细"));
+    details->setObjectName(QStringLiteral("变更明细"));
+    connect(details, &QAction::triggered, this, [this] {
+        const int row = m_grid->selectedDataRow();
+        const QString number = row > 0 ? m_grid->cell(row, 2) : QString();
+        if (!number.isEmpty())
+            emit changeDetailsRequested(number);
+    });
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, &RegisterController::showContextMenu);
+}
+
+void RegisterController::showContextMenu(const QPoint &at)
+{
+    // The row under the pointer is the one the menu acts on, as a left click would have chosen it.
+    const int row = m_grid->rowAt(at.y()) + 1;
+    if (row < 1 || m_grid->cell(row, 2).isEmpty())
+        return;
+    m_grid->setCurrentDataRow(row);
+    m_grid->selectRow(row - 1);
+    m_contextMenu->exec(m_grid->viewport()->mapToGlobal(at));
+}
+
+QString RegisterController::viewCaption() const
+{
+    return registerViewCaption(m_context.state.registerView);
 }
 
 void RegisterController::setupRegisterGrid()
@@ -118,6 +148,7 @@ void RegisterController::showPage()
         m_result.clear();
         m_context.prompter.inform(refusal, Prompter::defaultTitle(), m_window, Prompter::Icon::Warning);
         m_panel->pagePositionLabel->clear();
+        emit viewShown(viewCaption());
         return;
     }
     if (!m_result.isBuilt() || !(m_shownQuery == *query) || !m_result.isCurrent(m_context.database)) {
@@ -166,6 +197,7 @@ void RegisterController::showPage()
     // Running numbers of five digits and more are shown whole.
     m_grid->fitColumn(0, kWidths.at(0));
     m_panel->pagePositionLabel->setText(pagePositionText());
+    emit viewShown(viewCaption());
 }
 
 QString RegisterController::pagePositionText() const

@@ -8,6 +8,7 @@
 
 class AppContext;
 class Grid;
+class QMenu;
 class QueryPanel;
 class QWidget;
 
@@ -21,6 +22,10 @@ public:
 
     Grid *grid() const { return m_grid; }
     QueryPanel *panel() const { return m_panel; }
+    // The grid's context menu ("变更明细"); it acts on the selected licence.
+    QMenu *contextMenu() const { return m_contextMenu; }
+    // The view on display, as the register says it ("当前：正常" …).
+    QString viewCaption() const;
 
     // 16 columns, the header and rowsPerPage data rows; existing texts stay.
     void setupRegisterGrid();
@@ -55,10 +60,17 @@ public:
 signals:
     // A double click on the register asked for the licence editor.
     void editRequested();
+    // The context menu asked for the change details of the licence with this number.
+    void changeDetailsRequested(const QString &licenceNumber);
+    // A refresh or a page turn showed the view with this caption.
+    void viewShown(const QString &caption);
 
 private:
+    void showContextMenu(const QPoint &at);
+
     AppContext &m_context;
     Grid *m_grid;
+    QMenu *m_contextMenu = nullptr;
     QueryPanel *m_panel;
     QWidget *m_window;
     // The count and the positions of the result on display, kept for the page turns, and the statement they are of.

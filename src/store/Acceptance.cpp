@@ -33,6 +33,11 @@ AcceptanceRecord recordOf(Recordset &rs)
 
 } // namespace
 
+const QStringList &acceptanceColumns()
+{
+    return kColumns;
+}
+
 QVariantList AcceptanceRecord::values() const
 {
     return {number,
@@ -80,7 +85,7 @@ QString acceptanceChangedText()
 }
 
 StoreResult saveAcceptance(LicenceDatabase &database, const AcceptanceRecord &record, AcceptanceWrite write,
-                           const AcceptanceRecord *loaded)
+                           const ChangeAuthor &author, const AcceptanceRecord *loaded)
 {
     QString sql;
     AcceptanceRecord open = record;
@@ -101,10 +106,19 @@ StoreResult saveAcceptance(LicenceDatabase &database, const AcceptanceRecord &re
     Transaction transaction(database, compare ? Transaction::Lock::Exclusive : Transaction::Lock::Deferred);
     if (!transaction.begun())
         return transaction.begun();
-    if (compare && loadAcceptance(database, record.number) != std::optional<AcceptanceRecord>(*loaded))
+    std::optional<AcceptanceRecord> before;
+    if (write == AcceptanceWrite::Update)
+        before = loadAcceptance(database, record.number);
+    if (compare && before != std::optional<AcceptanceRecord>(*loaded))
         return StoreResult::failure(acceptanceChangedText());
     if (const StoreResult written = database.write(sql, values); !written)
         return written;
+    if (before) {
+        if (const StoreResult detailed
+            = writeAcceptanceChanges(database, author, record.number, acceptanceChanges(*before, open));
+            !detailed)
+            return detailed;
+    }
     return transaction.commit();
 }
 
@@ -152,4 +166,16 @@ std::optional<ApplicantData> applicantData(LicenceDatabase &database, const QStr
 StoreResult finishAcceptance(LicenceDatabase &database, const QString &acceptanceNumber)
 {
     return database.write(QStringLiteral("update 受理信息 set 办结标志='已办结' where 受理编号=?"), {acceptanceNumber});
+}
+
+StoreResult finishAcceptanceWithDetails(LicenceDatabase &database, const ChangeAuthor &author,
+                                        const QString &acceptanceNumber, bool *finished)
+{
+    const std::optional<AcceptanceRecord> before = loadAcceptance(database, acceptanceNumber);
+    *finished = finishAcceptance(database, acceptanceNumber).ok;
+    if (!*finished || !before)
+        return StoreResult::success();
+    AcceptanceRecord after = *before;
+    after.finishedFlag = QStringLiteral("已办结");
+    return writeAcceptanceChanges(database, author, acceptanceNumber, acceptanceChanges(*before, after));
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "store/ChangeDetails.h"
 #include "store/LicenceDatabase.h"
 
 // The acceptance records (受理信息): one row per application, keyed by 受理编号.
@@ -41,6 +42,9 @@ struct AcceptanceRecord
     bool operator==(const AcceptanceRecord &) const = default;
 };
 
+// The twenty column names of 受理信息, in table order.
+const QStringList &acceptanceColumns();
+
 // Whether 受理信息 holds a record with exactly this number.
 bool acceptanceExists(LicenceDatabase &database, const QString &number);
 
@@ -54,9 +58,10 @@ enum class AcceptanceWrite {
 
 // Writes the record with 办结标志 "未办结", whatever the record says, in a transaction of its own. Succeeds only
 // once the commit has; on failure nothing is changed and the result carries the engine's message. An update given
-// the record as it was loaded is refused (acceptanceChangedText) when another workstation changed it since.
+// the record as it was loaded is refused (acceptanceChangedText) when another workstation changed it since. An
+// update writes a row of 修改明细 for each column whose value it changes, in the same transaction.
 StoreResult saveAcceptance(LicenceDatabase &database, const AcceptanceRecord &record, AcceptanceWrite write,
-                           const AcceptanceRecord *loaded = nullptr);
+                           const ChangeAuthor &author, const AcceptanceRecord *loaded = nullptr);
 QString acceptanceChangedText();
 
 // One record found by the applicant query.
@@ -91,3 +96,8 @@ std::optional<ApplicantData> applicantData(LicenceDatabase &database, const QStr
 
 // Marks the acceptance record finished (办结标志 "已办结"). A number that no record has changes nothing.
 StoreResult finishAcceptance(LicenceDatabase &database, const QString &acceptanceNumber);
+// The same inside the caller's transaction, with the row of 修改明细 when the flag changes. finished tells whether
+// the flag's update went through; the result fails only when the update went through and its detail row could
+// not be written, so that the caller keeps neither.
+StoreResult finishAcceptanceWithDetails(LicenceDatabase &database, const ChangeAuthor &author,
+                                        const QString &acceptanceNumber, bool *finished);

@@ -47,6 +47,15 @@ StoreResult updateLicence(LicenceDatabase &database, const LicenceRecord &licenc
             QStringLiteral("update 发证数据 set %1 where 许可证号=?").arg(assignments.join(QLatin1Char(','))), values);
 }
 
+StoreResult updateLicenceWithDetails(LicenceDatabase &database, const ChangeAuthor &author,
+                                     const LicenceRecord &licence, const QList<LicenceColumn> &columns)
+{
+    const std::optional<LicenceRecord> stored = storedLicence(database, licence.licenceNumber);
+    if (const StoreResult updated = updateLicence(database, licence, columns); !updated || !stored)
+        return updated;
+    return writeLicenceChanges(database, author, licence.licenceNumber, licenceChanges(*stored, licence, columns));
+}
+
 StoreResult copyToArchive(LicenceDatabase &database, ArchiveTable table, const QString &licenceNumber)
 {
     return database.write(QStringLiteral("insert into %1 select %2 from 发证数据 where 许可证号=?")
@@ -58,6 +67,20 @@ StoreResult markCancelled(LicenceDatabase &database, const QString &licenceNumbe
 {
     return database.write(QStringLiteral("update 发证数据 set 发证备注='注销',发证日期=? where 许可证号=?"),
                           {cancellationDate, licenceNumber});
+}
+
+StoreResult markCancelledWithDetails(LicenceDatabase &database, const ChangeAuthor &author,
+                                     const QString &licenceNumber, const QDate &cancellationDate)
+{
+    const std::optional<LicenceRecord> stored = storedLicence(database, licenceNumber);
+    if (const StoreResult marked = markCancelled(database, licenceNumber, cancellationDate); !marked || !stored)
+        return marked;
+    LicenceRecord cancelled = *stored;
+    cancelled.issueKind = QStringLiteral("注销");
+    cancelled.issueDate = QDateTime(cancellationDate, QTime(0, 0));
+    return writeLicenceChanges(
+            database, author, licenceNumber,
+            licenceChanges(*stored, cancelled, {LicenceColumn::IssueDate, LicenceColumn::IssueKind}));
 }
 
 std::optional<LicenceRecord> storedLicence(LicenceDatabase &database, const QString &licenceNumber)

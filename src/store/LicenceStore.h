@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include "store/ChangeDetails.h"
 #include "store/LicenceDatabase.h"
 #include "store/LicenceRecord.h"
 
@@ -27,11 +28,19 @@ StoreResult insertLicence(LicenceDatabase &database, const LicenceRecord &licenc
 // that no row has changes nothing and still succeeds, as the engine reports it; see licenceNumberExists.
 StoreResult updateLicence(LicenceDatabase &database, const LicenceRecord &licence, const QList<LicenceColumn> &columns);
 
+// updateLicence, with a row of 修改明细 for each of the columns whose value it changes (the stored row before, the
+// licence after). The caller's transaction keeps the two together.
+StoreResult updateLicenceWithDetails(LicenceDatabase &database, const ChangeAuthor &author,
+                                     const LicenceRecord &licence, const QList<LicenceColumn> &columns);
+
 // Copies the row of 发证数据 with this number, as it stands, into the archive table.
 StoreResult copyToArchive(LicenceDatabase &database, ArchiveTable table, const QString &licenceNumber);
 
 // Marks the licence cancelled: 发证备注 "注销" and 发证日期 the cancellation date. The row stays in 发证数据.
 StoreResult markCancelled(LicenceDatabase &database, const QString &licenceNumber, const QDate &cancellationDate);
+// The same, with the rows of 修改明细 for 发证备注 and 发证日期.
+StoreResult markCancelledWithDetails(LicenceDatabase &database, const ChangeAuthor &author,
+                                     const QString &licenceNumber, const QDate &cancellationDate);
 
 // The licence of 发证数据 with exactly this number, as stored; none when no licence has it.
 std::optional<LicenceRecord> storedLicence(LicenceDatabase &database, const QString &licenceNumber);

@@ -70,6 +70,25 @@ StoreResult deleteOperator(LicenceDatabase &database, const QString &name)
     return StoreResult::success();
 }
 
+QString wrongOldPasswordText()
+{
+    return QStringLiteral("原密码不正确，请重新输入！");
+}
+
+StoreResult changeOperatorPassword(LicenceDatabase &database, const QString &name, const QString &oldPassword,
+                                   const QString &newPassword)
+{
+    // The login takes no empty password, and neither does this.
+    if (oldPassword.isEmpty())
+        return StoreResult::failure(wrongOldPasswordText());
+    const StoreResult changed
+            = database.write(QStringLiteral("update 用户表 set 登录密码=? where 操作员=? and 登录密码=?"),
+                             {passwordDigest(newPassword), name, passwordDigest(oldPassword)});
+    if (!changed)
+        return changed;
+    return database.changedRows() == 1 ? changed : StoreResult::failure(wrongOldPasswordText());
+}
+
 int operatorCount(LicenceDatabase &database)
 {
     Recordset rs(database);

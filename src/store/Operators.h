@@ -25,6 +25,13 @@ QString operatorKey(const QString &name);
 // Whether an operator with the same key is already there.
 bool operatorNameTaken(LicenceDatabase &database, const QString &name);
 
+// Replaces the operator's password by a new one when the old one is the stored one. The old digest is part of the
+// statement, so that a password another workstation changed meanwhile is never overwritten by one who did not know
+// it. A wrong old password fails with wrongOldPasswordText().
+StoreResult changeOperatorPassword(LicenceDatabase &database, const QString &name, const QString &oldPassword,
+                                   const QString &newPassword);
+QString wrongOldPasswordText();
+
 // Deletes the operator of exactly this name, never the last one left: the office could not log in any more.
 StoreResult deleteOperator(LicenceDatabase &database, const QString &name);
 

@@ -11,6 +11,7 @@
 #include "store/LicenceRecord.h"
 #include "store/SqliteEngine.h"
 #include "store/Texts.h"
+#include "store/Transaction.h"
 
 namespace {
 
@@ -157,6 +158,42 @@ void replayJournal(const QString &path)
         rows->next();
 }
 
+// The names of the tables the statements create.
+QStringList tablesOf(const QStringList &statements)
+{
+    QStringList names;
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE (\\S+) "));
+    for (const QString &statement : statements) {
+        if (const auto m = table.match(statement); m.hasMatch())
+            names << m.captured(1);
+    }
+    return names;
+}
+
+// Every workstation listens: a commit that wrote the table tells the others that what they keep of the data is no
+// longer current.
+QString changeNoticeTrigger(const QString &table)
+{
+    return QStringLiteral("CREATE TRIGGER %1_变更通知 AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %1 "
+                          "FOR EACH STATEMENT EXECUTE FUNCTION 通知数据变更()")
+            .arg(table);
+}
+
+// The tables of version 2: the office's working-day calendar and the details of every change of a licence or an
+// application. A new database gets them with the rest, an older one from upgradeDatabase.
+QStringList versionTwoStatements()
+{
+    return {QStringLiteral("CREATE TABLE 节假日 (日期 TEXT NOT NULL UNIQUE CHECK (日期 GLOB "
+                           "'[0-9][0-9][0-9][0-9]-[0-1][0-9]-[0-3][0-9] 00:00:00'), "
+                           "类别 TEXT NOT NULL CHECK (类别 IN ('休', '班'))) STRICT"),
+            QStringLiteral(
+                    "CREATE TABLE 修改明细 (%1, 操作员 TEXT, 许可证号 TEXT, 受理编号 TEXT, 字段 TEXT, 修改前 TEXT, "
+                    "修改后 TEXT) STRICT")
+                    .arg(dateColumn(QStringLiteral("时间"))),
+            QStringLiteral("CREATE INDEX 修改明细_许可证号 ON 修改明细(许可证号, 时间)"),
+            QStringLiteral("CREATE INDEX 修改明细_受理编号 ON 修改明细(受理编号, 时间)")};
+}
+
 } // namespace
 
 QStringList upgradeStatements()
@@ -169,26 +206,89 @@ QStringList upgradeStatements()
 
 QStringList serverStatements(const QString &statement);
 
+namespace {
+
+// The statements that bring a database of the version before up to this version, in the engine's dialect.
+QStringList statementsAddedIn(int version, bool onServer)
+{
+    const QStringList added = version == 2 ? versionTwoStatements() : QStringList();
+    if (!onServer)
+        return added;
+    QStringList s;
+    for (const QString &statement : added)
+        s << serverStatements(statement);
+    for (const QString &table : tablesOf(added))
+        s << changeNoticeTrigger(table);
+    return s;
+}
+
+} // namespace
+
+int storedSchemaVersion(LicenceDatabase &database)
+{
+    auto rows = database.read({database.onServer() ? QStringLiteral("select 架构版本 from 程序信息")
+                                                   : QStringLiteral("PRAGMA user_version"),
+                               {}});
+    if (!rows || !rows->next())
+        return -1;
+    return static_cast<int>(rows->integer(0));
+}
+
 bool upgradeDatabase(LicenceDatabase &database, QString *error)
 {
+    const auto failed = [&database, error] {
+        if (error)
+            *error = database.lastError();
+        return false;
+    };
     QStringList statements;
     for (const QString &statement : upgradeStatements())
         statements << (database.onServer() ? serverStatements(statement) : QStringList{statement});
     for (const QString &statement : std::as_const(statements)) {
-        if (database.executeStatement(statement) != 1) {
-            if (error)
-                *error = database.lastError();
-            return false;
+        if (database.executeStatement(statement) != 1)
+            return failed();
+    }
+    if (storedSchemaVersion(database) >= kSchemaVersion)
+        return true;
+
+    // The tables of the newer versions and the version that says so come together or not at all. Under the
+    // office-wide lock, so that of two workstations starting at once only the first upgrades.
+    Transaction transaction(database, Transaction::Lock::Exclusive);
+    if (!transaction.begun())
+        return failed();
+    const int stored = storedSchemaVersion(database);
+    if (stored < 0)
+        return failed();
+    if (stored >= kSchemaVersion)
+        return true;
+    for (int version = stored + 1; version <= kSchemaVersion; ++version) {
+        for (const QString &statement : statementsAddedIn(version, database.onServer())) {
+            if (database.executeStatement(statement) != 1)
+                return failed();
         }
+    }
+    const bool versioned
+            = database.onServer()
+                      ? database.executeStatement(QStringLiteral("update 程序信息 set 架构版本=?"), {kSchemaVersion})
+                                == 1
+                      : database.executeStatement(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)) == 1;
+    if (!versioned)
+        return failed();
+    if (const StoreResult committed = transaction.commit(); !committed) {
+        if (error)
+            *error = committed.message;
+        return false;
     }
     return true;
 }
 
 const QStringList &initialisationTables()
 {
+    // The details of the changes go with the licences and applications they belong to.
     static const QStringList tables
             = {QStringLiteral("发证数据"), QStringLiteral("变更备份"), QStringLiteral("延续备份"),
-               QStringLiteral("注销存档"), QStringLiteral("受理信息"), QStringLiteral("历史记录")};
+               QStringLiteral("注销存档"), QStringLiteral("受理信息"), QStringLiteral("历史记录"),
+               QStringLiteral("修改明细")};
     return tables;
 }
 
@@ -254,28 +354,26 @@ QStringList serverSchemaStatements()
     // What the embedded engine keeps in the file's header.
     s << QStringLiteral("CREATE TABLE 程序信息 (应用标识 bigint NOT NULL, 架构版本 bigint NOT NULL)");
     s << QStringLiteral("INSERT INTO 程序信息 VALUES (%1, %2)").arg(kApplicationId).arg(kSchemaVersion);
-    // Every workstation listens: a commit that wrote any table but the operation log tells the others that what
-    // they keep of the data is no longer current.
+    // Every table but the operation log tells the other workstations of a change.
     s << QStringLiteral("CREATE FUNCTION 通知数据变更() RETURNS trigger LANGUAGE plpgsql AS "
                         "'BEGIN PERFORM pg_notify(''veskaro_data'', TG_TABLE_NAME); RETURN NULL; END'");
     for (const QString &table : tableNames()) {
-        if (table == QLatin1String("历史记录"))
-            continue;
-        s << QStringLiteral("CREATE TRIGGER %1_变更通知 AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON %1 "
-                            "FOR EACH STATEMENT EXECUTE FUNCTION 通知数据变更()")
-                        .arg(table);
+        if (table != QLatin1String("历史记录"))
+            s << changeNoticeTrigger(table);
     }
     return s;
 }
 
 QStringList tableNames()
 {
+    return tablesOf(schemaStatements());
+}
+
+QStringList tablesAddedAfter(int version)
+{
     QStringList names;
-    static const QRegularExpression table(QStringLiteral("^CREATE TABLE (\\S+) "));
-    for (const QString &statement : schemaStatements()) {
-        if (const auto m = table.match(statement); m.hasMatch())
-            names << m.captured(1);
-    }
+    for (int v = version + 1; v <= kSchemaVersion; ++v)
+        names << tablesOf(v == 2 ? versionTwoStatements() : QStringList());
     return names;
 }
 
@@ -381,6 +479,7 @@ QStringList schemaStatements()
                     .arg(dateColumn(QStringLiteral("年审日期")));
     s << QStringLiteral("CREATE TABLE 用户表 (操作员 TEXT NOT NULL UNIQUE, 登录密码 TEXT NOT NULL) STRICT");
     s << QStringLiteral("CREATE TABLE 基础信息 (地区简称 TEXT, 行政区域代码 TEXT, 发证机关 TEXT) STRICT");
+    s << versionTwoStatements();
     // The register pages by licence number; look-ups go by name, number and acceptance number; the statistics,
     // the expired view and the date queries range over the dates.
     s << upgradeStatements();

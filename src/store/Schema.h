@@ -8,7 +8,7 @@
 class Engine;
 class LicenceDatabase;
 
-// The fifteen tables of the office's database, the reference rows of a new database, and the test that tells
+// The tables of the office's database, the reference rows of a new database, and the test that tells
 // a database of this program from any other file.
 
 enum class DatabaseFileKind {
@@ -22,7 +22,7 @@ enum class DatabaseFileKind {
 };
 
 // The tables a data initialisation empties, in the order it empties them: the licences, their archives, the
-// applications and the log.
+// applications, the log and the details of the changes.
 const QStringList &initialisationTables();
 
 // The 28 position columns of 打印设置, in table order.
@@ -41,9 +41,13 @@ int schemaVersionOf(const QString &path);
 // "数据版本2，本程序的数据版本为1": both versions, for the message that refuses a newer database.
 QString newerSchemaText(const QString &path);
 
-// Brings an existing database of the program up to the schema of a new one (what newer versions added: indexes).
-// Quick when there is nothing to add.
+// Brings an existing database of the program up to the schema of a new one: the indexes added since, and the tables
+// of the versions after the database's, in one transaction with the version that says so. Quick when there is
+// nothing to add.
 bool upgradeDatabase(LicenceDatabase &database, QString *error = nullptr);
+// The schema version an open database carries: the file's header, or the server's 程序信息; -1 when it cannot be
+// read.
+int storedSchemaVersion(LicenceDatabase &database);
 QStringList upgradeStatements();
 
 // Creates the database with its tables and reference rows. The file appears whole or not at all.
@@ -57,6 +61,8 @@ QStringList schemaStatements();
 QStringList serverSchemaStatements();
 // The names of the program's tables, in the order they are created.
 QStringList tableNames();
+// The tables that the versions after this one added (a database of that version does not have them).
+QStringList tablesAddedAfter(int version);
 // The columns of each table, in order (the row id not among them).
 const QHash<QString, QStringList> &tableColumns();
 // Creates the tables and reference rows in an empty server database, in one transaction. Refuses a database that
@@ -65,4 +71,5 @@ bool createServerDatabase(Engine &engine, const QDate &today, QString *error = n
 
 // Marks a database as this program's.
 constexpr int kApplicationId = 0x56534B52; // "VSKR"
-constexpr int kSchemaVersion = 1;
+// 2: the working-day calendar 节假日 and the change details 修改明细.
+constexpr int kSchemaVersion = 2;

@@ -158,8 +158,14 @@ SetupResult copyToServer(const QString &file, const QByteArray &conninfo, Prompt
     }
 
     SetupResult result;
+    // A file of an earlier version lacks the tables added since; the register on the server starts them empty.
+    const QStringList notYetThere = tablesAddedAfter(schemaVersionOf(file));
     for (const QString &table : tableNames()) {
         const QStringList columns = columnsOf(source, table);
+        if (columns.isEmpty() && notYetThere.contains(table)) {
+            result.counts.append({table, 0});
+            continue;
+        }
         if (columns.isEmpty())
             return refuse(QStringLiteral("数据库文件中缺少表%1。").arg(table));
         const QString all = columns.join(QLatin1Char(','));

@@ -1,10 +1,64 @@
 #include "widgets/Grid.h"
 
+#include <QHelpEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QToolTip>
+
+namespace {
+
+// Shows the whole text of a cut cell as the cell's tip; a cell shown whole has none.
+class CutCellTips : public QObject
+{
+public:
+    explicit CutCellTips(QTableView *view)
+        : QObject(view)
+        , m_view(view)
+    {
+        view->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = Grid::cutCellText(m_view, help->pos());
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, m_view->viewport(),
+                               m_view->visualRect(m_view->indexAt(help->pos())));
+        return true;
+    }
+
+private:
+    QTableView *m_view;
+};
+
+} // namespace
+
+QString Grid::cutCellText(const QTableView *view, const QPoint &at)
+{
+    const QModelIndex index = view->indexAt(at);
+    if (!index.isValid())
+        return {};
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return {};
+    const QVariant font = index.data(Qt::FontRole);
+    const QFontMetrics metrics(font.canConvert<QFont>() ? font.value<QFont>() : view->font());
+    // The delegate keeps this margin on either side of the text.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const bool cut = text.contains(QLatin1Char('\n'))
+                     || metrics.horizontalAdvance(text) + 2 * margin > view->visualRect(index).width();
+    return cut ? text : QString();
+}
 
 void Grid::setListBehaviour(QTableView *view)
 {
+    new CutCellTips(view);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -72,6 +126,26 @@ void Grid::setCell(int row, int column, const QString &text)
         it = item(row - 1, column);
     }
     it->setText(text);
+}
+
+void Grid::setRowTextColour(int row, const QColor &colour)
+{
+    if (row < 1 || row > rowCount())
+        return;
+    for (int c = 0; c < columnCount(); ++c) {
+        QTableWidgetItem *it = item(row - 1, c);
+        if (!it) {
+            styleRow(row - 1);
+            it = item(row - 1, c);
+        }
+        it->setForeground(colour);
+    }
+}
+
+QColor Grid::rowTextColour(int row) const
+{
+    const QTableWidgetItem *it = row >= 1 ? item(row - 1, 0) : nullptr;
+    return it && it->foreground().style() != Qt::NoBrush ? it->foreground().color() : palette().color(QPalette::Text);
 }
 
 QString Grid::cell(int row, int column) const

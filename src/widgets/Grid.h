@@ -18,8 +18,12 @@ public:
     static QColor evenRowColour() { return QColor(255, 255, 255); }
     static QColor oddRowColour() { return QColor(231, 239, 231); }
     // What every list of the program shares: whole rows selected, nothing edited in place, no row numbers, rows of
-    // a fixed height, centred headers that do not light up, no wrapped text.
+    // a fixed height, centred headers that do not light up, no wrapped text, and a cell cut short by its column
+    // showing its whole text when the pointer rests on it.
     static void setListBehaviour(QTableView *view);
+    // The whole text of the cell at a point of the view's viewport when the cell shows it cut short; empty when it
+    // shows it whole, or there is no cell.
+    static QString cutCellText(const QTableView *view, const QPoint &at);
 
     // Header texts and widths (pixels), one per column.
     void setColumns(const QStringList &headers, const QList<int> &widths);
@@ -30,6 +34,9 @@ public:
     int dataRowHeight() const { return m_rowHeight; }
 
     void setCell(int row, int column, const QString &text);
+    // The colour of a data row's texts (a row that needs attention is red).
+    void setRowTextColour(int row, const QColor &colour);
+    QColor rowTextColour(int row) const;
     QString cell(int row, int column) const;
     QString header(int column) const;
     // Blanks every data cell; the rows stay.

@@ -10,6 +10,7 @@
 #include "admin/BackupWindow.h"
 #include "store/DatabaseFiles.h"
 #include "store/Schema.h"
+#include "store/Schema.h"
 #include "store/Transaction.h"
 
 namespace {
@@ -192,7 +193,9 @@ TEST_F(BackupWindowTest, RestoreRefusesFilesThatAreNotDatabasesOfTheProgram)
             {"a database of ours cut short", cut, QStringLiteral("不是本程序的数据库，或者已经损坏。")},
             {"a database of ours with a damaged page", damaged, QStringLiteral("”已经损坏，不能用来恢复：\n")},
             {"a backup of a newer program", newer,
-             QStringLiteral("是较新版本的程序的数据库（数据版本2，本程序的数据版本为1），不能用来恢复。")},
+             QStringLiteral("是较新版本的程序的数据库（数据版本%1，本程序的数据版本为%2），不能用来恢复。")
+                     .arg(kSchemaVersion + 1)
+                     .arg(kSchemaVersion)},
             {"a folder", folder, QStringLiteral("是一个文件夹，不是数据库文件。")},
             {"a missing file", folder + QStringLiteral("/none.mdb"), QStringLiteral("不存在。")},
     };

@@ -33,10 +33,11 @@ TEST_F(BasicInfoWindowTest, OpensOnTheOfficeTabFilledFromTheState)
     BasicInfoWindow window(*context);
     EXPECT_EQ(QStringLiteral("基础信息设置"), window.windowTitle());
     QTabWidget *tabs = window.tabs();
-    ASSERT_EQ(4, tabs->count());
-    EXPECT_EQ((QStringList{QStringLiteral("当前用户信息"), QStringLiteral("单位及人员管理"),
-                           QStringLiteral("许可管理信息"), QStringLiteral("辅助管理信息")}),
-              (QStringList{tabs->tabText(0), tabs->tabText(1), tabs->tabText(2), tabs->tabText(3)}));
+    ASSERT_EQ(5, tabs->count());
+    EXPECT_EQ(
+            (QStringList{QStringLiteral("当前用户信息"), QStringLiteral("单位及人员管理"),
+                         QStringLiteral("许可管理信息"), QStringLiteral("辅助管理信息"), QStringLiteral("节假日设置")}),
+            (QStringList{tabs->tabText(0), tabs->tabText(1), tabs->tabText(2), tabs->tabText(3), tabs->tabText(4)}));
     EXPECT_EQ(1, tabs->currentIndex());
     EXPECT_EQ(QStringLiteral("某"), edit(window, QStringLiteral("1"))->text());
     EXPECT_EQ(QStringLiteral("张三"), edit(window, QStringLiteral("4"))->text());

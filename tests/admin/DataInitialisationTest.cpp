@@ -10,20 +10,27 @@
 #include "widgets/Grid.h"
 #include "store/Lookups.h"
 #include "store/Operators.h"
+#include "store/WorkCalendar.h"
 #include "store/WorkFiles.h"
 
 namespace {
 
 const QString kQuestion = QStringLiteral("真的要删除全部数据吗，确认后进行初始化，只能从备份中予以恢复！");
 const QStringList kClearedTables = {QStringLiteral("发证数据"), QStringLiteral("变更备份"), QStringLiteral("延续备份"),
-                                    QStringLiteral("注销存档"), QStringLiteral("受理信息"), QStringLiteral("历史记录")};
+                                    QStringLiteral("注销存档"), QStringLiteral("受理信息"), QStringLiteral("历史记录"),
+                                    QStringLiteral("修改明细")};
 
 class DataInitialisationTest : public AdminTest
 {
 protected:
-    // A register with licences, archive rows, an application and log rows.
+    // A register with licences, archive rows, an application, log rows and the details of a change; a calendar,
+    // which belongs to the office and stays.
     void fillTheRegister()
     {
+        ASSERT_TRUE(
+                writeLicenceChanges(context->database, changeAuthor(*context), QStringLiteral("旧号"),
+                                    {{QStringLiteral("单位名称"), QStringLiteral("旧店"), QStringLiteral("新店")}}));
+        ASSERT_TRUE(setCalendarDay(context->database, {QDate(2026, 10, 1), DayKind::Off}));
         insertLicences(5);
         insertLicence(testLicence(QStringLiteral("旧店"), QStringLiteral("旧号")), QStringLiteral("变更备份"));
         insertLicence(testLicence(QStringLiteral("旧店"), QStringLiteral("旧号")), QStringLiteral("延续备份"));
@@ -39,7 +46,7 @@ protected:
              kClearedTables
                      + QStringList{QStringLiteral("用户表"), QStringLiteral("负责人"), QStringLiteral("餐饮类别"),
                                    QStringLiteral("发证类别"), QStringLiteral("单位性质"), QStringLiteral("打印设置"),
-                                   QStringLiteral("基础信息"), QStringLiteral("期限")})
+                                   QStringLiteral("基础信息"), QStringLiteral("期限"), QStringLiteral("节假日")})
             counts[table] = countRows(table);
         return counts;
     }
@@ -121,7 +128,7 @@ TEST_F(DataInitialisationTest, NothingIsDeletedWhenTheBackupFails)
     EXPECT_EQ(QStringLiteral("单位1"), window->registerGrid()->cell(1, 1));
 }
 
-// The six deletes stand or fall together: the last one refused, the first five are rolled back.
+// The deletes stand or fall together: the log's refused, those before it are rolled back.
 TEST_F(DataInitialisationTest, ARefusedDeleteRollsAllBack)
 {
     fillTheRegister();

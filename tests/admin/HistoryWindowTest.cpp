@@ -1,7 +1,12 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 
+#include <QLineEdit>
+#include <QTabWidget>
+
 #include "admin/HistoryWindow.h"
+#include "store/ChangeDetails.h"
+#include "widgets/Grid.h"
 #include "widgets/LazyGrid.h"
 #include "store/OperationLog.h"
 #include "support/VeskaroTest.h"
@@ -122,6 +127,46 @@ TEST_F(HistoryWindowTest, PrintsThroughThePreviewOnlyWhenTheListHasRows)
     EXPECT_EQ(QStringLiteral("黑体"), window->grid()->printTitle().fontName);
     EXPECT_EQ(20, window->grid()->printTitle().fontSize);
     EXPECT_EQ(QStringLiteral("打印了历史记录"), logTexts().last());
+}
+
+// The second tab lists the changes of one licence or application: when, by whom, and each column before and after,
+// oldest first; the rows of other numbers are not among them.
+TEST_F(HistoryWindowTest, ChangeDetailsListTheChangesOfOneNumber)
+{
+    const QString number = QStringLiteral("某餐证字（2025）123456000001号");
+    const ChangeAuthor morning{QDateTime(QDate(2026, 3, 5), QTime(8, 5, 0)), QStringLiteral("李四")};
+    const ChangeAuthor later{QDateTime(QDate(2026, 3, 6), QTime(14, 30, 0)), QStringLiteral("张三")};
+    ASSERT_TRUE(
+            writeLicenceChanges(context->database, later, number,
+                                {{QStringLiteral("单位地址"), QStringLiteral("东街2号"), QStringLiteral("东街3号")}}));
+    ASSERT_TRUE(writeLicenceChanges(context->database, morning, number,
+                                    {{QStringLiteral("单位地址"), QStringLiteral("东街1号"), QStringLiteral("东街2号")},
+                                     {QStringLiteral("营业面积"), QString(), QStringLiteral("80")}}));
+    ASSERT_TRUE(writeLicenceChanges(context->database, morning, QStringLiteral("别的许可证号"),
+                                    {{QStringLiteral("单位名称"), QStringLiteral("甲"), QStringLiteral("乙")}}));
+
+    window->findChild<QLineEdit *>(QStringLiteral("编辑框编号"))->setText(QStringLiteral(" ") + number);
+    click(QStringLiteral("变更明细"));
+    EXPECT_EQ(1, window->tabs()->currentIndex());
+    Grid *details = window->detailsGrid();
+    QList<QStringList> rows;
+    for (int r = 1; r < details->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 6; ++c)
+            cells << details->cell(r, c);
+        rows << cells;
+    }
+    EXPECT_EQ((QList<QStringList>{{"1", "2026年3月5日8时5分", "李四", "单位地址", "东街1号", "东街2号"},
+                                  {"2", "2026年3月5日8时5分", "李四", "营业面积", "", "80"},
+                                  {"3", "2026年3月6日14时30分", "张三", "单位地址", "东街2号", "东街3号"}}),
+              rows);
+    EXPECT_EQ(QStringLiteral("显示了“") + number + QStringLiteral("”的变更明细"), logTexts().constLast());
+
+    // A number without changes is told, and the list is empty.
+    window->findChild<QLineEdit *>(QStringLiteral("编辑框编号"))->setText(QStringLiteral("没有的编号"));
+    prompter.expectMessage(QStringLiteral("“没有的编号”没有变更明细。"), Prompter::Answer::Ok, Prompter::tipTitle());
+    click(QStringLiteral("变更明细"));
+    EXPECT_EQ(1, details->rows());
 }
 
 } // namespace

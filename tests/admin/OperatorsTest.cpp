@@ -23,6 +23,7 @@ protected:
     {
         box(QStringLiteral("编辑框10"))->setText(name);
         box(QStringLiteral("编辑框6"))->setText(password);
+        box(QStringLiteral("编辑框确认"))->setText(password);
         prompter.expectMessage(message, Prompter::Answer::Ok, QStringLiteral("温馨提示"));
         click(frame.get(), QStringLiteral("增加"));
     }
@@ -136,6 +137,27 @@ TEST_F(OperatorsTest, NamesWithQuotesAreStoredAndDeletedAsTyped)
     prompter.expectMessage(QStringLiteral("成功删除该用户！"));
     click(frame.get(), QStringLiteral("删除"));
     EXPECT_EQ(QStringList{QStringLiteral("张三")}, operatorNames(context->database));
+}
+
+// The password of a new operator is typed twice; two that differ add nobody and are typed again.
+TEST_F(OperatorsTest, APasswordTypedTwiceDifferentlyAddsNobody)
+{
+    box(QStringLiteral("编辑框10"))->setText(QStringLiteral("李四"));
+    box(QStringLiteral("编辑框6"))->setText(QStringLiteral("pw"));
+    box(QStringLiteral("编辑框确认"))->setText(QStringLiteral("pw "));
+    EXPECT_EQ(QLineEdit::Password, box(QStringLiteral("编辑框确认"))->echoMode());
+    prompter.expectMessage(QStringLiteral("两次输入的密码不一致，请重新输入！"), Prompter::Answer::Ok,
+                           QStringLiteral("温馨提示"));
+    click(frame.get(), QStringLiteral("增加"));
+    EXPECT_EQ(1, operatorCount(context->database));
+    EXPECT_EQ(QStringLiteral("李四"), box(QStringLiteral("编辑框10"))->text());
+    EXPECT_TRUE(box(QStringLiteral("编辑框6"))->text().isEmpty());
+    EXPECT_TRUE(box(QStringLiteral("编辑框确认"))->text().isEmpty());
+
+    add(QStringLiteral("李四"), QStringLiteral("pw"), QStringLiteral("保存成功"));
+    EXPECT_TRUE(box(QStringLiteral("编辑框确认"))->text().isEmpty());
+    EXPECT_EQ(passwordDigest(QStringLiteral("pw")),
+              findOperator(context->database, QStringLiteral("李四"))->passwordDigest);
 }
 
 } // namespace

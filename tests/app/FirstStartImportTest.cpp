@@ -23,6 +23,8 @@ TEST_F(LegacyImportAppTest, TheFirstStartWindowImportsTheOldDatabase)
         login.passwordBox()->setText(QStringLiteral("123456"));
         login.loginButton()->click();
     });
+    // The old register's applications were never closed; they are all past their limits.
+    prompter.expectQuestion(kImportedLateApplications, false, Prompter::tipTitle());
     ASSERT_TRUE(window.start());
     EXPECT_EQ(QStringLiteral("刘晓燕"), context->state.operatorName);
     EXPECT_EQ(QStringLiteral("432931"), context->state.regionCode);

@@ -10,6 +10,10 @@
 #include "platform/Gbk.h"
 #include "support/VeskaroTest.h"
 
+// What the login says of the old register's applications: never closed by the old program, all past their limits.
+inline const QString kImportedLateApplications
+        = QStringLiteral("未办结的受理申请中，有10件已超过许可时限。现在查看吗？");
+
 class LegacyImportAppTest : public VeskaroTest
 {
 protected:
@@ -43,6 +47,7 @@ protected:
             login.passwordBox()->setText(password);
             login.loginButton()->click();
         });
+        prompter.expectQuestion(kImportedLateApplications, false, Prompter::tipTitle());
         EXPECT_TRUE(window->start());
         return window;
     }

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "admin/HistoryWindow.h"
 #include "app/AboutWindow.h"
 #include "app/FirstStartWindow.h"
 #include "app/LoginWindow.h"
@@ -23,6 +24,7 @@
 #include "widgets/Grid.h"
 #include "platform/Shell.h"
 #include "register/QueryPanel.h"
+#include "register/RegisterController.h"
 #include "store/Operators.h"
 #include "support/VeskaroTest.h"
 
@@ -421,6 +423,33 @@ TEST(DesktopEntry, QuotesThePathAndCarriesTheComment)
     EXPECT_TRUE(entry.startsWith(QStringLiteral("[Desktop Entry]\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("Exec=\"/opt/my apps/veskaro\"\n")));
     EXPECT_TRUE(entry.contains(QStringLiteral("Comment=本快捷方式用作测试，请删除。\n")));
+}
+
+// The status bar says which view the register shows, and the register's context menu opens the changes of the
+// selected licence in the history window.
+TEST_F(MainWindowTest, TheRegisterSaysItsViewAndOpensALicencesChanges)
+{
+    insertLicences(2);
+    auto w = startRegister();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(QStringLiteral("当前：正常"), w->statusText(7));
+    w->queryPanel()->cancellationArchiveButton->click();
+    EXPECT_EQ(QStringLiteral("当前：注销存档"), w->statusText(7));
+    w->queryPanel()->refreshButton->click();
+    EXPECT_EQ(QStringLiteral("当前：正常"), w->statusText(7));
+
+    const QString number = w->registerGrid()->cell(2, 2);
+    ASSERT_TRUE(
+            writeLicenceChanges(context->database, changeAuthor(*context), number,
+                                {{QStringLiteral("单位地址"), QStringLiteral("东街1号"), QStringLiteral("东街2号")}}));
+    w->registerGrid()->selectRow(1);
+    prompter.expectDialog<HistoryWindow>([&](HistoryWindow &history) {
+        EXPECT_EQ(1, history.tabs()->currentIndex());
+        EXPECT_EQ(number, history.findChild<QLineEdit *>(QStringLiteral("编辑框编号"))->text());
+        EXPECT_EQ(QStringLiteral("东街2号"), history.detailsGrid()->cell(1, 5));
+        history.accept();
+    });
+    w->registerController()->contextMenu()->findChild<QAction *>(QStringLiteral("变更明细"))->trigger();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -7,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "context/AppContext.h"
+#include "store/Schema.h"
 
 namespace {
 
@@ -57,6 +60,54 @@ TEST(SelfCheck, NamesAMissingOpener)
             EXPECT_TRUE(errText.contains(QStringLiteral("检查未通过"))) << errText.toStdString();
         }
     }
+}
+
+// "veskaro --check" opens the database as the program does: a database of the version before gains the calendar
+// and the change details, and its version says so.
+TEST(SelfCheck, UpgradesADatabaseOfTheVersionBefore)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const AppPaths paths{QStringLiteral(VESKARO_PROGRAM_DIR), root.filePath(QStringLiteral("data"))};
+    ASSERT_TRUE(createDatabase(paths.databaseFile(), QDate(2026, 3, 5)));
+    const auto tablesOf = [&paths] {
+        QStringList tables;
+        const QString connection = QStringLiteral("self-check");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(paths.databaseFile());
+            EXPECT_TRUE(db.open());
+            tables = db.tables();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        return tables;
+    };
+    {
+        const QString connection = QStringLiteral("version-one");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(paths.databaseFile());
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("drop table 节假日")));
+            ASSERT_TRUE(q.exec(QStringLiteral("drop table 修改明细")));
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version=1")));
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    ASSERT_EQ(1, schemaVersionOf(paths.databaseFile()));
+    ASSERT_FALSE(tablesOf().contains(QStringLiteral("节假日")));
+
+    QString outText;
+    QString errText;
+    QTextStream out(&outText);
+    QTextStream err(&errText);
+    runSelfCheck(paths, out, err);
+    EXPECT_FALSE(errText.contains(QStringLiteral("没能升级"))) << errText.toStdString();
+    EXPECT_EQ(kSchemaVersion, schemaVersionOf(paths.databaseFile()));
+    const QStringList tables = tablesOf();
+    EXPECT_TRUE(tables.contains(QStringLiteral("节假日")));
+    EXPECT_TRUE(tables.contains(QStringLiteral("修改明细")));
 }
 
 } // namespace

@@ -8,12 +8,19 @@
 #include "context/Startup.h"
 #include "store/LicenceStore.h"
 #include "store/Recordset.h"
+#include "store/Schema.h"
+#include "store/WorkCalendar.h"
 #include "store/DatabaseServer.h"
 #include "store/ServerSetup.h"
 #include "support/DataTest.h"
 #include "support/TestServer.h"
 
 namespace {
+
+QString quotesAddress()
+{
+    return QStringLiteral("东街\u3000１号\t二楼\n后门\\侧");
+}
 
 // Setting up the office's register on its server: the copy of a workstation's database file, and what a
 // workstation does when the server cannot be reached.
@@ -68,10 +75,12 @@ TEST_F(ServerSetupTest, ACopyKeepsEveryValueAndRefusesARegisterThatHoldsLicences
 {
     const QList<LicenceRecord> licences = [] {
         QList<LicenceRecord> list;
-        LicenceRecord quotes = testLicence(QStringLiteral("O'Brien \"酒吧\""), QStringLiteral("某餐证字（2025）123456000001号"));
-        quotes.address = QStringLiteral("东街\u3000１号\t二楼\n后门\\侧");
+        LicenceRecord quotes
+                = testLicence(QStringLiteral("O'Brien \"酒吧\""), QStringLiteral("某餐证字（2025）123456000001号"));
+        quotes.address = quotesAddress();
         quotes.businessArea = 0.1 + 0.2;
-        LicenceRecord astral = testLicence(QStringLiteral("𠀀𪚥饭店"), QStringLiteral("某餐证字（2025）123456000002号"));
+        LicenceRecord astral
+                = testLicence(QStringLiteral("𠀀𪚥饭店"), QStringLiteral("某餐证字（2025）123456000002号"));
         astral.region = QString();
         astral.businessArea.reset();
         astral.telephone = QString();
@@ -80,13 +89,18 @@ TEST_F(ServerSetupTest, ACopyKeepsEveryValueAndRefusesARegisterThatHoldsLicences
     }();
     for (const LicenceRecord &l : licences)
         ASSERT_TRUE(::insertLicence(file->database, l));
-    ASSERT_EQ(1, file->database.executeStatement(QStringLiteral("insert into 所属区域 values (?)"), {QStringLiteral("东区")}));
+    ASSERT_EQ(1, file->database.executeStatement(QStringLiteral("insert into 所属区域 values (?)"),
+                                                 {QStringLiteral("东区")}));
+    ASSERT_TRUE(setCalendarDay(file->database, {QDate(2025, 10, 1), DayKind::Off}));
+    ASSERT_TRUE(writeLicenceChanges(file->database, changeAuthor(*file), licences.at(0).licenceNumber,
+                                    {{QStringLiteral("单位地址"), QString(), quotesAddress()}}));
     file->database.closeDatabase();
 
     const QString target = emptyDatabase();
     const SetupResult copied = copyToServer(file->paths.databaseFile(), testServer::conninfo(target), nullptr);
     ASSERT_TRUE(copied.ok) << copied.message.toStdString();
-    EXPECT_EQ(15, copied.counts.size());
+    // The fifteen tables of the office, the calendar and the change details.
+    EXPECT_EQ(17, copied.counts.size());
 
     AppContext onServer(file->paths, prompter, clock, shell, office);
     auto engine = connectToServer(testServer::conninfo(target), nullptr);
@@ -112,6 +126,33 @@ TEST_F(ServerSetupTest, ACopyKeepsEveryValueAndRefusesARegisterThatHoldsLicences
         rows.openQuery(QStringLiteral("select count(*) as n from 发证数据"));
         return rows.readInteger(QStringLiteral("n"));
     }());
+}
+
+// A file of the version before the calendar and the change details is copied whole; the register on the server
+// starts those two tables empty.
+TEST_F(ServerSetupTest, AFileOfTheVersionBeforeIsCopiedWithTheNewTablesEmpty)
+{
+    ASSERT_TRUE(::insertLicence(file->database, testLicence()));
+    for (const char *table : {"节假日", "修改明细"})
+        ASSERT_EQ(1, file->database.executeStatement(QStringLiteral("drop table ") + QString::fromUtf8(table)));
+    ASSERT_EQ(1, file->database.executeStatement(QStringLiteral("PRAGMA user_version=1")));
+    file->database.closeDatabase();
+
+    const QString target = emptyDatabase();
+    const SetupResult copied = copyToServer(file->paths.databaseFile(), testServer::conninfo(target), nullptr);
+    ASSERT_TRUE(copied.ok) << copied.message.toStdString();
+    for (const SetupResult::TableCount &count : copied.counts) {
+        if (count.table == QLatin1String("发证数据"))
+            EXPECT_EQ(1, count.rows);
+        if (count.table == QLatin1String("节假日") || count.table == QLatin1String("修改明细"))
+            EXPECT_EQ(0, count.rows) << count.table.toStdString();
+    }
+    auto engine = connectToServer(testServer::conninfo(target), nullptr);
+    ASSERT_TRUE(engine.engine) << engine.error.toStdString();
+    AppContext onServer(file->paths, prompter, clock, shell, office);
+    onServer.database.openEngine(std::move(engine.engine));
+    EXPECT_EQ(kSchemaVersion, storedSchemaVersion(onServer.database));
+    EXPECT_TRUE(setCalendarDay(onServer.database, {QDate(2025, 10, 1), DayKind::Off}));
 }
 
 // A new register made by --create-server-database takes the office's copy: its reference rows give way.

@@ -1,12 +1,15 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QHelpEvent>
 #include <QSignalSpy>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "widgets/Grid.h"
 #include "widgets/LazyGrid.h"
 #include "platform/RowSource.h"
 #include "store/QueryRows.h"
@@ -232,6 +235,34 @@ TEST_F(LazyGridOverTheDatabase, AMillionLogRowsScrollToTheEndAndBack)
     }));
     EXPECT_EQ((QStringList{QStringLiteral("第49次操作"), QStringLiteral("第51次操作"), QStringLiteral("第52次操作")}),
               keys);
+}
+
+// A cell its column cuts short shows its whole text when the pointer rests on it; a cell shown whole shows no tip.
+TEST(GridTips, ACutCellShowsItsWholeText)
+{
+    Grid grid;
+    grid.setColumns({QStringLiteral("序号"), QStringLiteral("单位地址")}, {40, 60});
+    grid.setRows(3);
+    const QString longText = QStringLiteral("城关镇东街一百二十八号院内");
+    grid.setCell(1, 1, longText);
+    grid.setCell(2, 1, QStringLiteral("东街"));
+    grid.resize(300, 200);
+    grid.show();
+    const auto centre = [&grid](int row, int column) {
+        return grid.visualRect(grid.model()->index(row - 1, column)).center();
+    };
+    EXPECT_EQ(longText, Grid::cutCellText(&grid, centre(1, 1)));
+    EXPECT_EQ(QString(), Grid::cutCellText(&grid, centre(2, 1)));
+    EXPECT_EQ(QString(), Grid::cutCellText(&grid, centre(1, 0)));
+    EXPECT_EQ(QString(), Grid::cutCellText(&grid, QPoint(290, 190)));
+    grid.setColumnWidth(1, 400);
+    EXPECT_EQ(QString(), Grid::cutCellText(&grid, centre(1, 1)));
+
+    // Resting the pointer on the cell shows the tip.
+    grid.setColumnWidth(1, 60);
+    QHelpEvent tip(QEvent::ToolTip, centre(1, 1), grid.viewport()->mapToGlobal(centre(1, 1)));
+    QApplication::sendEvent(grid.viewport(), &tip);
+    EXPECT_EQ(longText, QToolTip::text());
 }
 
 } // namespace

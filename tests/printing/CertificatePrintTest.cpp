@@ -268,6 +268,61 @@ TEST_F(CertificatePrintTest, AfterPrintNothingIsKeptWithoutItsLogRow)
     EXPECT_TRUE(logTexts().isEmpty());
 }
 
+// A reissue records its two changed columns under the licence's number, and the closing of the application under
+// the application's; a print that changes nothing records nothing.
+TEST_F(CertificatePrintTest, AReissueAndTheClosedApplicationRecordTheirChanges)
+{
+    LicenceRecord licence = testLicence(sampleLicence().unitName, sampleLicence().licenceNumber);
+    licence.issueDate = QDateTime(QDate(2024, 6, 1), QTime(0, 0));
+    insertLicence(licence);
+    insertAcceptance(QStringLiteral("2015001"));
+    LicenceRecord values = sampleLicence();
+    values.issueKind = QStringLiteral("补发");
+    values.issueDate = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
+    const auto details = [this] {
+        Recordset rs(context->database);
+        rs.openQuery(QStringLiteral("select * from 修改明细 order by rowid"));
+        QStringList rows;
+        for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
+            rows << QStringList{rs.readText(QStringLiteral("许可证号")), rs.readText(QStringLiteral("受理编号")),
+                                rs.readText(QStringLiteral("字段")),     rs.readText(QStringLiteral("修改前")),
+                                rs.readText(QStringLiteral("修改后")),   rs.readText(QStringLiteral("操作员"))}
+                            .join(QLatin1Char('|'));
+        return rows;
+    };
+    prompter.expectPrinter(false);
+    print(values);
+    const QString number = values.licenceNumber;
+    const QStringList expected = {number + QStringLiteral("||发证日期|2024年6月1日|2026年3月5日|张三"),
+                                  number + QStringLiteral("||发证备注|新发|补发|张三"),
+                                  QStringLiteral("|2015001|办结标志|未办结|已办结|张三")};
+    EXPECT_EQ(expected, details());
+
+    prompter.expectPrinter(false);
+    print(values);
+    EXPECT_EQ(expected, details());
+}
+
+// Without its details the reissue is not kept, nor is the application closed or the print logged; the clerk is
+// told.
+TEST_F(CertificatePrintTest, AfterPrintNothingIsKeptWithoutItsDetails)
+{
+    LicenceRecord licence = testLicence(sampleLicence().unitName, sampleLicence().licenceNumber);
+    licence.issueDate = QDateTime(QDate(2024, 6, 1), QTime(0, 0));
+    insertLicence(licence);
+    insertAcceptance(QStringLiteral("2015001"));
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("alter table 修改明细 rename to 明细暂存")));
+    LicenceRecord values = sampleLicence();
+    values.issueKind = QStringLiteral("补发");
+    values.issueDate = QDateTime(QDate(2026, 3, 5), QTime(0, 0));
+    prompter.expectPrinter(false);
+    prompter.expectMessageContaining(QStringLiteral("打印后的数据没有保存\n原因："));
+    print(values);
+    EXPECT_EQ(QStringLiteral("新发 2024-06-01"), issueKindOf(values.licenceNumber));
+    EXPECT_EQ(1, countRows(QStringLiteral("受理信息"), QStringLiteral("受理编号='2015001' and 办结标志='未办结'")));
+    EXPECT_TRUE(logTexts().isEmpty());
+}
+
 TEST_F(CertificatePrintTest, OverlayNumberOfAnUnusualFormPrintsItsPieces)
 {
     useScheme(QStringLiteral("正本参数"));

@@ -2,6 +2,7 @@
 
 #include "procedure/AcceptanceDocuments.h"
 #include "procedure/AcceptanceForm.h"
+#include "procedure/IdentityNumber.h"
 #include "procedure/MaterialsList.h"
 
 namespace {
@@ -16,6 +17,126 @@ TEST(TimeLimit, FourteenWorkingDaysFromEachWeekday)
         EXPECT_EQ(days, accepted.daysTo(limit)) << accepted.toString(Qt::ISODate).toStdString();
         EXPECT_LT(limit.dayOfWeek(), Qt::Saturday) << accepted.toString(Qt::ISODate).toStdString();
     }
+}
+
+QList<CalendarDay> days(const QList<QDate> &off, const QList<QDate> &working)
+{
+    QList<CalendarDay> list;
+    for (const QDate &day : off)
+        list << CalendarDay{day, DayKind::Off};
+    for (const QDate &day : working)
+        list << CalendarDay{day, DayKind::Working};
+    return list;
+}
+
+// The National Day week of 2025: 1 to 8 October off, Sunday 28 September and Saturday 11 October worked.
+QList<CalendarDay> nationalDay2025()
+{
+    QList<QDate> off;
+    for (int day = 1; day <= 8; ++day)
+        off << QDate(2025, 10, day);
+    return days(off, {QDate(2025, 9, 28), QDate(2025, 10, 11)});
+}
+
+// New Year 2023 (31 December to 2 January off) and the Spring Festival after it (21 to 27 January off, the weekend
+// of 28 and 29 January worked): one arrangement over two years.
+QList<CalendarDay> springFestival2023()
+{
+    QList<QDate> off = {QDate(2022, 12, 31), QDate(2023, 1, 1), QDate(2023, 1, 2)};
+    for (int day = 21; day <= 27; ++day)
+        off << QDate(2023, 1, day);
+    return days(off, {QDate(2023, 1, 28), QDate(2023, 1, 29)});
+}
+
+struct CalendarLimitCase
+{
+    const char *name;
+    QList<CalendarDay> calendar;
+    QDate accepted;
+    QDate limit;
+};
+
+TEST(TimeLimit, CountsTheWorkingDaysOfTheOfficeCalendar)
+{
+    const CalendarLimitCase cases[] = {
+            // Without the calendar the limit would be 16 October: six days early.
+            {"AcrossNationalDayWithItsWorkedWeekendDays", nationalDay2025(), QDate(2025, 9, 26), QDate(2025, 10, 22)},
+            {"AcceptedOnAWorkedSunday", nationalDay2025(), QDate(2025, 9, 28), QDate(2025, 10, 23)},
+            {"AcceptedInTheHolidayWeek", nationalDay2025(), QDate(2025, 10, 3), QDate(2025, 10, 27)},
+            {"FromTheOldYearIntoTheNewYearHoliday", springFestival2023(), QDate(2022, 12, 30), QDate(2023, 1, 20)},
+            {"AcrossTheSpringFestival", springFestival2023(), QDate(2023, 1, 13), QDate(2023, 2, 7)},
+            {"EndingInTheSpringFestivalWeek", springFestival2023(), QDate(2023, 1, 19), QDate(2023, 2, 13)},
+            {"EmptyCalendar", {}, QDate(2025, 9, 26), QDate(2025, 10, 16)},
+            {"EmptyCalendarOnASunday", {}, QDate(2025, 9, 28), QDate(2025, 10, 16)},
+    };
+    for (const CalendarLimitCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool complete = false;
+        EXPECT_EQ(c.limit, computeTimeLimit(c.accepted, WorkCalendar(c.calendar), &complete));
+        EXPECT_TRUE(complete);
+    }
+}
+
+// A calendar that takes more days off than the count may look at never gives an early limit as if it were right.
+TEST(TimeLimit, ACountThatDoesNotEndWithinItsStepsSaysSo)
+{
+    QList<QDate> off;
+    for (QDate day(2026, 1, 1); day < QDate(2026, 5, 1); day = day.addDays(1))
+        off << day;
+    bool complete = true;
+    const QDate limit = computeTimeLimit(QDate(2025, 12, 31), WorkCalendar(days(off, {})), &complete);
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(QDate(2025, 12, 31).addDays(kTimeLimitSteps), limit);
+    EXPECT_FALSE(incompleteTimeLimitText().isEmpty());
+
+    // 14 working days after the longest holiday the office has ever had still fit.
+    off.erase(off.begin() + 80, off.end());
+    EXPECT_EQ(QDate(2026, 4, 9), computeTimeLimit(QDate(2025, 12, 31), WorkCalendar(days(off, {})), &complete));
+    EXPECT_TRUE(complete);
+}
+
+struct IdentityCheckCase
+{
+    const char *name;
+    const char *typed;
+    IdentityCheck check;
+};
+
+// GB 11643: the weights 7 9 10 5 8 4 2 1 6 3 7 9 10 5 8 4 2, the sum modulo 11 mapped to 1 0 X 9 8 7 6 5 4 3 2.
+TEST(IdentityNumber, CheckedByTheStandard)
+{
+    const IdentityCheckCase cases[] = {
+            {"StandardsExampleWithX", "11010519491231002X", IdentityCheck::Valid},
+            {"LowerCaseX", "11010519491231002x", IdentityCheck::Valid},
+            {"StandardsExampleWithDigit", "440524188001010014", IdentityCheck::Valid},
+            {"TypedWithSpaces", "110105 19491231 002X", IdentityCheck::Valid},
+            {"FullWidthSpace", "110105　19491231002X", IdentityCheck::Valid},
+            {"OneDigitMistyped", "11010519491231012X", IdentityCheck::WrongCheckCharacter},
+            {"TwoDigitsSwapped", "11010519492131002X", IdentityCheck::WrongBirthDate},
+            {"WrongCheckDigit", "440524188001010015", IdentityCheck::WrongCheckCharacter},
+            {"NoThirtiethOfFebruary", "440524198002300011", IdentityCheck::WrongBirthDate},
+            {"LeapDay", "110105200002290013", IdentityCheck::Valid},
+            {"XInsideTheNumber", "1101051949123100X2", IdentityCheck::WrongCharacters},
+            {"LetterO", "11010519491231O02X", IdentityCheck::WrongCharacters},
+            {"FullWidthDigits", "１１０１０５１９４９１２３１００２Ｘ", IdentityCheck::WrongCharacters},
+            {"OldForm", "350203780512331", IdentityCheck::OldForm},
+            {"OldFormWithoutADate", "350203781312331", IdentityCheck::WrongBirthDate},
+            {"OldFormWithX", "35020378051233X", IdentityCheck::WrongCharacters},
+            {"Seventeen", "35020319780512331", IdentityCheck::WrongLength},
+            {"Empty", "", IdentityCheck::Empty},
+            {"Spaces", "  　", IdentityCheck::Empty},
+    };
+    for (const IdentityCheckCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const IdentityCheck check = checkIdentityNumber(QString::fromUtf8(c.typed));
+        EXPECT_EQ(c.check, check);
+        const bool passes
+                = check == IdentityCheck::Valid || check == IdentityCheck::OldForm || check == IdentityCheck::Empty;
+        EXPECT_EQ(passes, identityQuestion(check).isEmpty());
+    }
+    EXPECT_EQ(QStringLiteral("身份证号码的校验位不对，可能输错了。仍然继续吗？"),
+              identityQuestion(IdentityCheck::WrongCheckCharacter));
+    EXPECT_EQ(QChar(u'X'), identityCheckCharacter(QStringLiteral("11010519491231002")));
 }
 
 materials::Selection selectionOf(std::initializer_list<int> items, const QString &other = {})

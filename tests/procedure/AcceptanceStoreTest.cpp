@@ -40,7 +40,7 @@ TEST_F(AcceptanceStoreTest, WritesEveryColumnAndLeavesTheRecordOpen)
 {
     AcceptanceRecord first = record(QStringLiteral("（2026）第18号"), QStringLiteral("红星饭店"));
     first.finishedFlag = QStringLiteral("已办结");
-    ASSERT_TRUE(saveAcceptance(context->database, first, AcceptanceWrite::Insert));
+    ASSERT_TRUE(saveAcceptance(context->database, first, AcceptanceWrite::Insert, changeAuthor(*context)));
     first.finishedFlag = QStringLiteral("未办结");
     EXPECT_EQ(first, loadAcceptance(context->database, first.number));
     EXPECT_TRUE(acceptanceExists(context->database, first.number));
@@ -50,13 +50,48 @@ TEST_F(AcceptanceStoreTest, WritesEveryColumnAndLeavesTheRecordOpen)
     changed.receptionMode.clear();
     changed.applicationDate = QDate(2026, 2, 27);
     changed.materials = QStringLiteral(",17C复印件,5,份L");
-    ASSERT_TRUE(saveAcceptance(context->database, changed, AcceptanceWrite::Update));
+    ASSERT_TRUE(saveAcceptance(context->database, changed, AcceptanceWrite::Update, changeAuthor(*context)));
     EXPECT_EQ(changed, loadAcceptance(context->database, first.number));
     EXPECT_EQ(1, countRows(QStringLiteral("受理信息")));
 
-    const StoreResult duplicate = saveAcceptance(context->database, first, AcceptanceWrite::Insert);
+    const StoreResult duplicate
+            = saveAcceptance(context->database, first, AcceptanceWrite::Insert, changeAuthor(*context));
     EXPECT_FALSE(duplicate.ok);
     EXPECT_FALSE(loadAcceptance(context->database, QStringLiteral("（2026）第19号")));
+}
+
+// An update records each column it changes, before and after, under the acceptance number; reopening a finished
+// application is one of them. A new record is no change.
+TEST_F(AcceptanceStoreTest, AnUpdateRecordsEachChangedColumn)
+{
+    const AcceptanceRecord first = record(QStringLiteral("（2026）第18号"), QStringLiteral("红星饭店"));
+    ASSERT_TRUE(saveAcceptance(context->database, first, AcceptanceWrite::Insert, changeAuthor(*context)));
+    EXPECT_EQ(0, countRows(QStringLiteral("修改明细")));
+    ASSERT_TRUE(finishAcceptance(context->database, first.number));
+
+    AcceptanceRecord changed = first;
+    changed.applicant = QStringLiteral("红星大饭店");
+    changed.applicationDate = QDate(2026, 2, 27);
+    ASSERT_TRUE(saveAcceptance(context->database, changed, AcceptanceWrite::Update, changeAuthor(*context)));
+    Recordset rs(context->database);
+    rs.openQuery(QStringLiteral("select * from 修改明细 order by rowid"));
+    QStringList rows;
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+        EXPECT_EQ(first.number, rs.readText(QStringLiteral("受理编号")));
+        EXPECT_TRUE(rs.isNull(QStringLiteral("许可证号")));
+        EXPECT_EQ(QStringLiteral("张三"), rs.readText(QStringLiteral("操作员")));
+        rows << rs.readText(QStringLiteral("字段")) + QLatin1Char('|') + rs.readText(QStringLiteral("修改前"))
+                        + QLatin1Char('|') + rs.readText(QStringLiteral("修改后"));
+    }
+    EXPECT_EQ((QStringList{QStringLiteral("申请人|红星饭店|红星大饭店"),
+                           QStringLiteral("申请日期|2026年3月2日|2026年2月27日"),
+                           QStringLiteral("办结标志|已办结|未办结")}),
+              rows);
+    // The details are found by the acceptance number, as by a licence number.
+    const QList<ChangeDetail> found = changeDetailsOf(context->database, first.number);
+    ASSERT_EQ(3, found.size());
+    EXPECT_EQ(clock.now(), found.first().time);
+    EXPECT_EQ(QStringLiteral("申请人"), found.first().column);
 }
 
 // A commit the engine refuses is a failed save, and nothing of it stays.
@@ -64,15 +99,16 @@ TEST_F(AcceptanceStoreTest, ACommitTheEngineRefusesIsAFailure)
 {
     ASSERT_NO_FATAL_FAILURE(refuseAcceptanceCommits(context->database));
 
-    const StoreResult saved = saveAcceptance(
-            context->database, record(QStringLiteral("第1号"), QStringLiteral("红星饭店")), AcceptanceWrite::Insert);
+    const StoreResult saved
+            = saveAcceptance(context->database, record(QStringLiteral("第1号"), QStringLiteral("红星饭店")),
+                             AcceptanceWrite::Insert, changeAuthor(*context));
     EXPECT_FALSE(saved.ok);
     EXPECT_TRUE(saved.message.contains(QStringLiteral("FOREIGN KEY"))) << saved.message.toStdString();
     EXPECT_EQ(0, countRows(QStringLiteral("受理信息")));
     // The connection is usable again.
     ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("DROP TRIGGER temp.拒绝提交")));
     EXPECT_TRUE(saveAcceptance(context->database, record(QStringLiteral("第1号"), QStringLiteral("红星饭店")),
-                               AcceptanceWrite::Insert));
+                               AcceptanceWrite::Insert, changeAuthor(*context)));
 }
 
 // A "%" or "_" typed into the query stands for itself; a part of a name finds every applicant holding it, in
@@ -84,7 +120,7 @@ TEST_F(AcceptanceStoreTest, TheApplicantQueryTakesTheTextLiterally)
     for (int i = 0; i < applicants.size(); ++i) {
         AcceptanceRecord r = record(QStringLiteral("第%1号").arg(i + 1), applicants.at(i));
         r.applicationDate = QDate(2026, 3, 1 + i);
-        ASSERT_TRUE(saveAcceptance(context->database, r, AcceptanceWrite::Insert));
+        ASSERT_TRUE(saveAcceptance(context->database, r, AcceptanceWrite::Insert, changeAuthor(*context)));
     }
     const std::pair<QString, QStringList> cases[] = {
             {QStringLiteral("%"), {QStringLiteral("百分百%饭店")}},

@@ -16,6 +16,7 @@
 #include "procedure/ApplicantListWindow.h"
 #include "store/Recordset.h"
 #include "store/Texts.h"
+#include "store/WorkCalendar.h"
 #include "support/OfficeReading.h"
 
 namespace {
@@ -181,6 +182,9 @@ TEST_F(AcceptanceWindowTest, EverythingTypedIsStoredAndLoadsAgain)
     setText(w, QStringLiteral("编辑框材料编号"), QStringLiteral("（2026）'"));
     setText(w, QStringLiteral("编辑框受理编号"), QStringLiteral("手改的编号"));
     const AcceptanceForm typed = w.form();
+    // What stands in the identity number's box is no identity number; the clerk keeps it.
+    const QString badId = QStringLiteral("身份证号码的位数不对（应为18位或15位），可能输错了。仍然继续吗？");
+    prompter.expectQuestion(badId, true, Prompter::tipTitle());
     prompter.expectMessage(kSaved, Prompter::Answer::Ok, Prompter::tipTitle());
     click(w, QStringLiteral("接收与受理信息保存"));
 
@@ -213,6 +217,7 @@ TEST_F(AcceptanceWindowTest, EverythingTypedIsStoredAndLoadsAgain)
 
     // Saved again unchanged, the record stays as it was.
     const AcceptanceRecord before = stored(number);
+    prompter.expectQuestion(badId, true);
     prompter.expectQuestion(kDuplicate, true, Prompter::tipTitle());
     prompter.expectMessage(kSaved);
     click(again, QStringLiteral("接收与受理信息保存"));
@@ -314,7 +319,7 @@ TEST_F(AcceptanceWindowTest, TheApplicantListLoadsTheChosenRecord)
         r.applicant = QString::fromUtf8(applicant);
         r.address = QString::fromUtf8(number) + QStringLiteral("的地址");
         r.applicationDate = applied;
-        ASSERT_TRUE(saveAcceptance(context->database, r, AcceptanceWrite::Insert));
+        ASSERT_TRUE(saveAcceptance(context->database, r, AcceptanceWrite::Insert, changeAuthor(*context)));
     }
     AcceptanceWindow w(*context);
     w.show();
@@ -418,6 +423,67 @@ TEST_F(AcceptanceWindowTest, TheTwoDocumentsOpenInLibreOfficeWithTheWindowsValue
     EXPECT_EQ(0, countRows(QStringLiteral("受理信息")));
     EXPECT_TRUE(logTexts().isEmpty());
     EXPECT_FALSE(QFile::exists(context->paths.settingsFile()));
+}
+
+// A number whose check character is wrong is asked about before saving and before each document; "否" goes back to
+// the box and does nothing, "是" goes on, and the same number is not asked about again.
+TEST_F(AcceptanceWindowTest, AnIdentityNumberThatFailsItsCheckIsAskedAbout)
+{
+    const QString question = QStringLiteral("身份证号码的校验位不对，可能输错了。仍然继续吗？");
+    AcceptanceWindow w(*context);
+    w.show();
+    fill(w);
+    QLineEdit *id = control(w, QStringLiteral("编辑框法ID"));
+    id->setText(QStringLiteral("350203 197805123335"));
+    for (const char *button : {"接收与受理信息保存", "生成并打印收材料清单", "生成并打印受理决定"}) {
+        SCOPED_TRACE(button);
+        prompter.expectQuestion(question, false, Prompter::tipTitle());
+        click(w, QString::fromUtf8(button));
+        EXPECT_EQ(id, w.focusWidget());
+        EXPECT_EQ(0, countRows(QStringLiteral("受理信息")));
+        EXPECT_TRUE(office.shown.isEmpty());
+    }
+
+    prompter.expectQuestion(question, true);
+    click(w, QStringLiteral("生成并打印受理决定"));
+    click(w, QStringLiteral("生成并打印收材料清单"));
+    prompter.expectMessage(kSaved);
+    click(w, QStringLiteral("接收与受理信息保存"));
+    EXPECT_EQ(2, office.shown.size());
+    EXPECT_EQ(QStringLiteral("350203 197805123335"), stored(QStringLiteral("（2026）第18号")).legalPersonId);
+
+    // Another mistyped number is another question; a right one, or an old 15-digit one, is none.
+    id->setText(QStringLiteral("350203197805123336"));
+    prompter.expectQuestion(question, false);
+    click(w, QStringLiteral("生成并打印受理决定"));
+    for (const char *right : {"350203197805123334", "350203780512333"}) {
+        id->setText(QString::fromUtf8(right));
+        click(w, QStringLiteral("生成并打印受理决定"));
+    }
+    EXPECT_EQ(4, office.shown.size());
+}
+
+// The time limit counts the working days of the office's calendar.
+TEST_F(AcceptanceWindowTest, TheTimeLimitCountsTheOfficeCalendar)
+{
+    for (int day = 1; day <= 8; ++day)
+        ASSERT_TRUE(setCalendarDay(context->database, {QDate(2025, 10, day), DayKind::Off}));
+    for (const QDate &day : {QDate(2025, 9, 28), QDate(2025, 10, 11)})
+        ASSERT_TRUE(setCalendarDay(context->database, {day, DayKind::Working}));
+    AcceptanceWindow w(*context);
+    setDate(w, QStringLiteral("日期框受理"), QDate(2025, 9, 26));
+    EXPECT_EQ(QDate(2025, 10, 22), date(w, QStringLiteral("日期框时限")));
+    setDate(w, QStringLiteral("日期框受理"), QDate(2025, 9, 28));
+    EXPECT_EQ(QDate(2025, 10, 23), date(w, QStringLiteral("日期框时限")));
+
+    // A calendar without fourteen working days in reach is said to be so, not taken for a limit.
+    QList<CalendarDay> off;
+    for (QDate day(2026, 3, 6); day < QDate(2026, 7, 10); day = day.addDays(1))
+        off << CalendarDay{day, DayKind::Off};
+    ASSERT_TRUE(replaceCalendarYears(context->database, off));
+    prompter.expectMessage(incompleteTimeLimitText(), Prompter::Answer::Ok, Prompter::tipTitle());
+    AcceptanceWindow blocked(*context);
+    EXPECT_EQ(QDate(2026, 3, 5).addDays(kTimeLimitSteps), date(blocked, QStringLiteral("日期框时限")));
 }
 
 TEST_F(AcceptanceWindowTest, NoReceiptForAnIdentityNumberOfTheWrongLength)

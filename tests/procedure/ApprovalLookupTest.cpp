@@ -65,7 +65,7 @@ TEST_F(ApprovalLookupTest, ATypedNumberIsOnlyEverAValue)
             EXPECT_TRUE(lookUpForApproval(context->database, QString::fromUtf8(typed), state).isEmpty()) << typed;
     }
     AcceptanceRecord quoted = D::application(QStringLiteral("（2026）'第1号"), QStringLiteral("O'Neil's"), 5);
-    ASSERT_TRUE(saveAcceptance(context->database, quoted, AcceptanceWrite::Insert));
+    ASSERT_TRUE(saveAcceptance(context->database, quoted, AcceptanceWrite::Insert, changeAuthor(*context)));
     const QList<ApprovalValues> found = lookUpForApproval(context->database, quoted.number, IssueState::NotIssued);
     ASSERT_EQ(1, found.size());
     EXPECT_EQ(QStringLiteral("O'Neil's"), found.first().applicant);

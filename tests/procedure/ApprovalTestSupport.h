@@ -40,7 +40,7 @@ inline void storeApplications(LicenceDatabase &database,
                                         D::application(D::issuedNumber(), QStringLiteral("西街面馆"), 3),
                                         D::application(D::twiceIssuedNumber(), QStringLiteral("南街小吃"), 4)};
     for (const AcceptanceRecord &r : records)
-        ASSERT_TRUE(saveAcceptance(database, r, AcceptanceWrite::Insert));
+        ASSERT_TRUE(saveAcceptance(database, r, AcceptanceWrite::Insert, {}));
     ASSERT_TRUE(finishAcceptance(database, D::issuedNumber()));
     ASSERT_TRUE(finishAcceptance(database, D::twiceIssuedNumber()));
 

@@ -282,6 +282,52 @@ TEST_P(BatchCancelRefusalTest, LeavesEveryLicenceAsItWas)
 INSTANTIATE_TEST_SUITE_P(Steps, BatchCancelRefusalTest, ::testing::Values("Update", "LogRows"),
                          [](const auto &info) { return std::string(info.param); });
 
+// Every licence of the batch records its change, from the values it had: 发证备注, and 发证日期 where the
+// cancellation date is another day.
+TEST_F(BatchCancelWindowTest, EachCancelledLicenceRecordsItsChangedColumns)
+{
+    insertLicences(4);
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("update 发证数据 set 发证备注='延续'")));
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("update 发证数据 set 发证日期=? where 许可证号=?"),
+                                                    {QDateTime(clock.today(), QTime(0, 0)), number(2)}));
+    click(QStringLiteral("开始查询"));
+    select(1, 3);
+    prompter.expectQuestion(confirmation(3), true).expectMessage(kDone);
+    click(QStringLiteral("注销"));
+
+    Recordset rs(context->database);
+    rs.openQuery(QStringLiteral("select * from 修改明细 order by rowid"));
+    QStringList rows;
+    for (rs.moveFirst(); !rs.atEnd(); rs.moveNext()) {
+        EXPECT_EQ(QStringLiteral("张三"), rs.readText(QStringLiteral("操作员")));
+        EXPECT_EQ(clock.now(), rs.readDateTime(QStringLiteral("时间")));
+        rows << QStringList{rs.readText(QStringLiteral("许可证号")), rs.readText(QStringLiteral("字段")),
+                            rs.readText(QStringLiteral("修改前")), rs.readText(QStringLiteral("修改后"))}
+                        .join(QLatin1Char('|'));
+    }
+    EXPECT_EQ((QStringList{number(1) + QStringLiteral("|发证日期|2025年3月5日|2026年3月5日"),
+                           number(3) + QStringLiteral("|发证日期|2025年3月5日|2026年3月5日"),
+                           number(1) + QStringLiteral("|发证备注|延续|注销"),
+                           number(2) + QStringLiteral("|发证备注|延续|注销"),
+                           number(3) + QStringLiteral("|发证备注|延续|注销")}),
+              rows);
+}
+
+// Without its details the batch is not done: no licence is cancelled, copied or logged.
+TEST_F(BatchCancelWindowTest, WithoutItsDetailsNothingIsCancelled)
+{
+    insertLicences(3);
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("alter table 修改明细 rename to 明细暂存")));
+    click(QStringLiteral("开始查询"));
+    select(1, 3);
+    prompter.expectQuestion(confirmation(3), true)
+            .expectMessage(QStringLiteral("批量注销删除数据失败----"), Prompter::Answer::Ok, Prompter::defaultTitle());
+    click(QStringLiteral("注销"));
+    EXPECT_EQ(0, countRows(QStringLiteral("发证数据"), QStringLiteral("发证备注='注销'")));
+    EXPECT_EQ(0, countRows(QStringLiteral("注销存档")));
+    EXPECT_TRUE(logTexts().isEmpty());
+}
+
 TEST_F(BatchCancelWindowTest, NoToTheQuestionOrNoRowCancelsNothing)
 {
     click(QStringLiteral("注销")); // an empty list: nothing asked

@@ -30,7 +30,10 @@ TEST_F(SchemaTest, FirstStartCreatesTheTablesAndReferenceRows)
     QStringList tables;
     for (rs.moveFirst(); !rs.atEnd(); rs.moveNext())
         tables << rs.readText(QStringLiteral("name"));
-    EXPECT_EQ(15, tables.size()) << tables.join(QLatin1Char(',')).toStdString();
+    // The fifteen tables of the office's database, the calendar 节假日 and the change details 修改明细.
+    EXPECT_EQ(17, tables.size()) << tables.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(tables.contains(QStringLiteral("节假日")));
+    EXPECT_TRUE(tables.contains(QStringLiteral("修改明细")));
 
     rs.openQuery(QStringLiteral("select 发证类别 from 发证类别"));
     QStringList kinds;
@@ -299,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  ASSERT_TRUE(createDatabase(p, QDate(2026, 1, 1)));
                                  DataTest::makeNewerSchema(p);
                              },
-                             DatabaseFileKind::Newer, "较新版本的程序建立的（数据版本2，本程序的数据版本为1）"},
+                             DatabaseFileKind::Newer, "较新版本的程序建立的（数据版本3，本程序的数据版本为2）"},
                 UnusableFile{"Empty", [](const QString &p) { writeBytes(p, {}); }, DatabaseFileKind::Foreign,
                              "不是本程序的数据库"},
                 UnusableFile{"Text", [](const QString &p) { writeBytes(p, "这不是数据库\n"); },

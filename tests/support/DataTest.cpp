@@ -8,6 +8,7 @@
 #include "platform/Gbk.h"
 #include "store/Operators.h"
 #include "store/Recordset.h"
+#include "store/Schema.h"
 #include "store/Transaction.h"
 #include "support/TestServer.h"
 
@@ -35,7 +36,7 @@ void DataTest::makeNewerSchema(const QString &path)
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec(QStringLiteral("alter table 发证数据 add column 经营场所编码 TEXT")));
-        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version=2")));
+        ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion + 1)));
     }
     QSqlDatabase::removeDatabase(connection);
 }

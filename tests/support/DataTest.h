@@ -21,7 +21,8 @@ class DataTest : public ::testing::Test
 public:
     static QString programDir();
     static QString fixturePath(const QString &relative);
-    // Turns a database file of the program into one a newer version wrote: a column more, and schema version 2.
+    // Turns a database file of the program into one a newer version wrote: a column more, and the schema version
+    // after this program's.
     static void makeNewerSchema(const QString &path);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include <QAction>
@@ -28,15 +29,19 @@
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
 #include "store/Acceptance.h"
+#include "store/ChangeDetails.h"
 #include "store/LicenceRecord.h"
 #include "store/Operators.h"
 #include "store/Transaction.h"
+#include "store/WorkCalendar.h"
 
 namespace {
 
 // The size of the main window in the pictures: a common office screen, small enough to read on a printed page.
 const QSize kMainWindowSize(1280, 760);
 const QString kOperator = QStringLiteral("李明");
+// The sample's first licence, whose changes the manual shows.
+const QString kChangedLicence = QStringLiteral("青餐证字（2023）330102000001号");
 const QString kPassword = QStringLiteral("manual-sample");
 
 class FixedDayClock : public Clock
@@ -185,6 +190,7 @@ const std::vector<Shot> &shots()
                      from->setDate(QDate(2026, 3, 1));
                  click(QStringLiteral("查询"))(dialog);
              }},
+            {QStringLiteral("due-applications"), command(MainCommand::DueApplications)},
             {QStringLiteral("approval"), command(MainCommand::Approval)},
             {QStringLiteral("statistics"), command(MainCommand::Statistics), tab(QStringLiteral("报表统计"))},
             {QStringLiteral("combined-query"), command(MainCommand::Statistics), tab(QStringLiteral("综合查询"))},
@@ -194,7 +200,14 @@ const std::vector<Shot> &shots()
             {QStringLiteral("operators"), command(MainCommand::BasicInfo), tab(QStringLiteral("单位及人员管理"))},
             {QStringLiteral("terms"), command(MainCommand::BasicInfo), tab(QStringLiteral("许可管理信息"))},
             {QStringLiteral("lookup-lists"), command(MainCommand::BasicInfo), tab(QStringLiteral("辅助管理信息"))},
+            {QStringLiteral("calendar"), command(MainCommand::BasicInfo), tab(QStringLiteral("节假日设置"))},
             {QStringLiteral("history"), command(MainCommand::History), click(QStringLiteral("显示历史记录"))},
+            {QStringLiteral("change-details"), command(MainCommand::History),
+             [](QDialog &dialog) {
+                 if (auto *number = dialog.findChild<QLineEdit *>(QStringLiteral("编辑框编号")))
+                     number->setText(kChangedLicence);
+                 click(QStringLiteral("变更明细"))(dialog);
+             }},
             {QStringLiteral("about"), command(MainCommand::About)},
     };
     return table;
@@ -294,9 +307,47 @@ bool fillSampleOffice(AppContext &context, QTextStream &err)
         a.applicationDate = QDate(2026, 3, 10 + i);
         a.acceptanceDate = a.applicationDate;
         a.timeLimit = a.applicationDate.addDays(20);
-        if (!saveAcceptance(db, a, AcceptanceWrite::Insert).ok)
+        if (!saveAcceptance(db, a, AcceptanceWrite::Insert, {}).ok)
             return failed(QStringLiteral("受理信息"));
     }
+    // Two applications of February, one past its limit and one close to it.
+    for (const auto &[number, applicant, limit] :
+         {std::tuple(QStringLiteral("2026045"), QStringLiteral("河西烧烤店"), QDate(2026, 3, 11)),
+          std::tuple(QStringLiteral("2026052"), QStringLiteral("青山县幼儿园食堂"), QDate(2026, 3, 18))}) {
+        AcceptanceRecord a;
+        a.number = number;
+        a.item = QStringLiteral("餐饮服务许可（新办）");
+        a.applicant = applicant;
+        a.acceptanceDate = limit.addDays(-26);
+        a.applicationDate = a.acceptanceDate;
+        a.timeLimit = limit;
+        if (!saveAcceptance(db, a, AcceptanceWrite::Insert, {}).ok)
+            return failed(QStringLiteral("受理信息"));
+    }
+
+    // The year's arrangement of holidays, as the office loads it from a file.
+    const CalendarFile arrangement = parseCalendarFile(QByteArrayLiteral(
+            "2026-01-01,休\n2026-01-02,休\n2026-01-03,休\n2026-01-04,班\n2026-02-14,班\n2026-02-15,休\n"
+            "2026-02-16,休\n2026-02-17,休\n2026-02-18,休\n2026-02-19,休\n2026-02-20,休\n2026-02-21,休\n"
+            "2026-02-22,休\n2026-02-23,休\n2026-02-28,班\n2026-04-04,休\n2026-04-05,休\n2026-04-06,休\n"
+            "2026-05-01,休\n2026-05-02,休\n2026-05-03,休\n2026-05-04,休\n2026-05-05,休\n2026-05-09,班\n"
+            "2026-06-19,休\n2026-06-20,休\n2026-06-21,休\n2026-09-20,班\n2026-09-25,休\n2026-09-26,休\n"
+            "2026-09-27,休\n2026-10-01,休\n2026-10-02,休\n2026-10-03,休\n2026-10-04,休\n2026-10-05,休\n"
+            "2026-10-06,休\n2026-10-07,休\n2026-10-10,班\n"));
+    if (!replaceCalendarYears(db, arrangement.days))
+        return failed(QStringLiteral("节假日"));
+
+    // A licence changed twice, as its change details list it.
+    const ChangeAuthor first{QDateTime(QDate(2025, 6, 3), QTime(10, 15)), QStringLiteral("王芳")};
+    const ChangeAuthor second{QDateTime(QDate(2026, 3, 2), QTime(15, 40)), kOperator};
+    if (!writeLicenceChanges(
+                db, first, kChangedLicence,
+                {{QStringLiteral("联系电话"), QStringLiteral("0571-86110000"), QStringLiteral("0571-86120000")}})
+        || !writeLicenceChanges(
+                db, second, kChangedLicence,
+                {{QStringLiteral("单位地址"), QStringLiteral("城关镇人民路8号"), QStringLiteral("城关镇人民路10号")},
+                 {QStringLiteral("法定人"), QStringLiteral("王建军"), QStringLiteral("王建国")}}))
+        return failed(QStringLiteral("修改明细"));
     return true;
 }
 
