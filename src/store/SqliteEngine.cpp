@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <vector>
 
 #include "store/EngineValues.h"
 
@@ -75,14 +76,92 @@ bool bindAll(sqlite3_stmt *statement, const QVariantList &values)
     return true;
 }
 
+} // namespace
+
+// Statements prepared once and kept, reset, for the next read or write with the same text: a register's walk runs
+// the same few statements hundreds of times, and parsing and planning one costs as much as stepping over a
+// thousand rows. A statement is lent to one reader at a time and comes back when the reader is done.
+class SqliteEngine::StatementCache
+{
+public:
+    static constexpr int kKept = 24;
+
+    ~StatementCache()
+    {
+        for (const Idle &idle : m_idle)
+            sqlite3_finalize(idle.statement);
+    }
+
+    // A kept statement with this text, or null.
+    sqlite3_stmt *take(const QByteArray &sql)
+    {
+        for (auto it = m_idle.begin(); it != m_idle.end(); ++it) {
+            if (it->sql == sql) {
+                sqlite3_stmt *statement = it->statement;
+                m_idle.erase(it);
+                return statement;
+            }
+        }
+        return nullptr;
+    }
+
+    // Takes the statement back, reset and with nothing bound; the one unused longest goes when too many are kept.
+    void give(sqlite3_stmt *statement)
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+        sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1);
+        m_idle.insert(m_idle.begin(), {QByteArray(sqlite3_sql(statement)), statement});
+        if (m_idle.size() > kKept) {
+            sqlite3_finalize(m_idle.back().statement);
+            m_idle.pop_back();
+        }
+    }
+
+private:
+    struct Idle
+    {
+        QByteArray sql;
+        sqlite3_stmt *statement;
+    };
+    std::vector<Idle> m_idle; // the last given back first
+};
+
+namespace {
+
+// A statement on loan from the cache, or one of its own when the cache is gone (the connection closed meanwhile).
+class LentStatement
+{
+public:
+    LentStatement(sqlite3_stmt *statement, std::weak_ptr<SqliteEngine::StatementCache> cache)
+        : m_statement(statement)
+        , m_cache(std::move(cache))
+    {}
+    ~LentStatement()
+    {
+        if (const auto cache = m_cache.lock())
+            cache->give(m_statement);
+        else
+            sqlite3_finalize(m_statement);
+    }
+    LentStatement(const LentStatement &) = delete;
+    LentStatement &operator=(const LentStatement &) = delete;
+
+    sqlite3_stmt *get() const { return m_statement; }
+
+private:
+    sqlite3_stmt *m_statement;
+    std::weak_ptr<SqliteEngine::StatementCache> m_cache;
+};
+
 class SqliteRows final : public EngineRows
 {
 public:
-    SqliteRows(sqlite3 *db, sqlite3_stmt *statement)
+    SqliteRows(sqlite3 *db, sqlite3_stmt *statement, std::weak_ptr<SqliteEngine::StatementCache> cache)
         : m_db(db)
+        , m_lent(statement, std::move(cache))
         , m_statement(statement)
     {}
-    ~SqliteRows() override { sqlite3_finalize(m_statement); }
 
     bool next() override
     {
@@ -139,6 +218,7 @@ public:
 
 private:
     sqlite3 *m_db;
+    LentStatement m_lent;
     sqlite3_stmt *m_statement;
     bool m_done = false;
     qint64 m_work = 0;
@@ -160,6 +240,10 @@ EngineError SqliteEngine::errorOf(sqlite3 *db, int rc)
         error.kind = failureOf(sqlite3_errcode(db));
     return error;
 }
+
+SqliteEngine::SqliteEngine()
+    : m_cache(std::make_shared<StatementCache>())
+{}
 
 SqliteEngine::~SqliteEngine()
 {
@@ -208,6 +292,8 @@ void SqliteEngine::close()
     if (!m_db)
         return;
     sqlite3_update_hook(m_db, nullptr, nullptr);
+    // Statements still lent out are finalized by their readers; the connection closes when the last one goes.
+    m_cache = std::make_shared<StatementCache>();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
@@ -239,25 +325,41 @@ bool SqliteEngine::execute(const Statement &statement)
         m_error = {EngineFailure::Connection, QStringLiteral("database not open")};
         return false;
     }
-    const QByteArray sql = statement.sql.toUtf8();
-    sqlite3_stmt *prepared = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &prepared, nullptr);
-    if (rc != SQLITE_OK)
-        return fail(rc);
-    if (!bindAll(prepared, statement.values)) {
-        rc = sqlite3_errcode(m_db);
-        sqlite3_finalize(prepared);
-        return fail(rc);
-    }
+    sqlite3_stmt *prepared = prepare(statement.sql);
+    if (!prepared)
+        return false;
+    const LentStatement lent(prepared, m_cache);
+    int rc = SQLITE_OK;
+    if (!bindAll(prepared, statement.values))
+        return fail(sqlite3_errcode(m_db));
     while ((rc = sqlite3_step(prepared)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
         m_error = errorOf(m_db, rc);
-        sqlite3_finalize(prepared);
         return false;
     }
-    sqlite3_finalize(prepared);
     return true;
+}
+
+sqlite3_stmt *SqliteEngine::prepare(const QString &text)
+{
+    const QByteArray sql = text.toUtf8();
+    if (sqlite3_stmt *kept = m_cache->take(sql))
+        return kept;
+    sqlite3_stmt *prepared = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, sql.constData(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &prepared, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(prepared);
+        fail(rc);
+        return nullptr;
+    }
+    if (!prepared) {
+        // Text with no statement in it (a comment, blanks).
+        m_error = {EngineFailure::Refused, QStringLiteral("no statement")};
+        return nullptr;
+    }
+    return prepared;
 }
 
 qint64 SqliteEngine::changedRows() const
@@ -271,19 +373,15 @@ std::unique_ptr<EngineRows> SqliteEngine::read(const Statement &statement, ReadK
         m_error = {EngineFailure::Connection, QStringLiteral("database not open")};
         return nullptr;
     }
-    const QByteArray sql = statement.sql.toUtf8();
-    sqlite3_stmt *prepared = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db, sql.constData(), static_cast<int>(sql.size()), &prepared, nullptr);
-    if (rc != SQLITE_OK) {
-        fail(rc);
+    sqlite3_stmt *prepared = prepare(statement.sql);
+    if (!prepared)
         return nullptr;
-    }
+    auto rows = std::make_unique<SqliteRows>(m_db, prepared, m_cache);
     if (!bindAll(prepared, statement.values)) {
         fail(sqlite3_errcode(m_db));
-        sqlite3_finalize(prepared);
         return nullptr;
     }
-    return std::make_unique<SqliteRows>(m_db, prepared);
+    return rows;
 }
 
 bool SqliteEngine::begin(bool exclusive)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "store/Engine.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The embedded engine: one database file, reached through the SQLite C API.
 class SqliteEngine final : public Engine
@@ -10,7 +13,7 @@ class SqliteEngine final : public Engine
 public:
     enum class Mode { ReadWrite, ReadOnly, Create };
 
-    SqliteEngine() = default;
+    SqliteEngine();
     ~SqliteEngine() override;
     SqliteEngine(const SqliteEngine &) = delete;
     SqliteEngine &operator=(const SqliteEngine &) = delete;
@@ -38,12 +41,17 @@ public:
     // The engine's error of the connection as an EngineError.
     static EngineError errorOf(sqlite3 *db, int rc);
 
+    class StatementCache;
+
 private:
+    // The statement for the text, kept from an earlier use or prepared now; null (and lastError) when refused.
+    sqlite3_stmt *prepare(const QString &text);
     static void rowWritten(void *self, int operation, const char *database, const char *table, long long rowid);
     bool fail(int rc);
     bool plain(const char *sql);
 
     sqlite3 *m_db = nullptr;
+    std::shared_ptr<StatementCache> m_cache;
     QString m_path;
     EngineError m_error;
     quint64 m_openings = 0;
