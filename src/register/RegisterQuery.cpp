@@ -104,13 +104,18 @@ std::optional<RowQuery> registerQuery(RegisterView view, const QueryCriteria &c,
                 *refusal = QStringLiteral("营业面积必须是数字，请重新输入。");
             return std::nullopt;
         }
-        return licences(QStringLiteral("营业面积 %1 ?").arg(sign), {area});
+        RowQuery query = licences(QStringLiteral("营业面积 %1 ?").arg(sign), {area});
+        query.scanTable = true;
+        return query;
     }
     default: {
         const QString pattern = likePattern(c.text);
         if (!likePatternFits(pattern, refusal))
             return std::nullopt;
-        return licences(likeCondition(likeColumn(c.field)), {pattern});
+        RowQuery query = licences(likeCondition(likeColumn(c.field)), {pattern});
+        // Of the columns searched, only the licence number is in the index the register's order walks.
+        query.scanTable = c.field != Field::LicenceNumber;
+        return query;
     }
     }
 }

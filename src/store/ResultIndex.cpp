@@ -27,17 +27,21 @@ bool endedCleanly(const EngineRows &rows, QString *error)
     return false;
 }
 
-// The count of a result from its last anchor on, which completes the count of the whole.
-bool countAfter(LicenceDatabase &database, const Statement &tailCount, int lastRow, int &count, QString *error)
+// The count of a result from its last anchor on, which completes the count of the whole: the rows after it are
+// stepped over in the result's order, as the walk found them. (A count with the same condition may take another
+// plan, as the index of an end date, and seek every row of it in the table: a tail of a few hundred rows then
+// costs a sixth of the whole walk.)
+bool countAfter(LicenceDatabase &database, const Statement &tailRows, int lastRow, int &count, QString *error)
 {
-    auto tail = run(database, tailCount, error);
+    auto tail = run(database, tailRows, error);
     if (!tail)
         return false;
-    if (!tail->next()) {
-        endedCleanly(*tail, error);
+    int rows = 0;
+    while (tail->next())
+        ++rows;
+    if (!endedCleanly(*tail, error))
         return false;
-    }
-    count = static_cast<int>(lastRow + tail->integer(0));
+    count = lastRow + rows;
     return true;
 }
 
@@ -78,12 +82,14 @@ QString ResultIndex::keyColumns() const
     return m_query.orderColumn + QStringLiteral(", rowid");
 }
 
-QString ResultIndex::orderText() const
+QString ResultIndex::orderText(bool backwards) const
 {
+    const QString desc = backwards ? QStringLiteral(" desc") : QString();
     if (m_query.orderColumn.isEmpty())
-        return QStringLiteral("rowid");
+        return QStringLiteral("rowid") + desc;
     // Every index ends in the row id, so the engine gives this order from an index on the column alone.
-    return m_query.uniqueOrder ? m_query.orderColumn : m_query.orderColumn + QStringLiteral(", rowid");
+    return m_query.uniqueOrder ? m_query.orderColumn + desc
+                               : m_query.orderColumn + desc + QStringLiteral(", rowid") + desc;
 }
 
 QString ResultIndex::whereText(const Position *from, bool after, const Position *last) const
@@ -147,7 +153,10 @@ bool ResultIndex::build(LicenceDatabase &database, const RowQuery &query, QStrin
     }
 
     // The engine's plan for reading a page from a key decides how the positions are kept.
-    m_sorted = m_query.keepRowIds;
+    // On the file's engine a condition that only the rows themselves can answer is met fastest by one scan of the
+    // table in its own order and a sort of the rows found. (The server plans such a result by itself.)
+    const bool scan = m_query.scanTable && !database.onServer();
+    m_sorted = m_query.keepRowIds || scan;
     const Position probe{QStringLiteral(""), 0};
     if (!m_sorted) {
         const auto sorts = database.sortsFor({QStringLiteral("select rowid from ") + m_query.table
@@ -162,7 +171,7 @@ bool ResultIndex::build(LicenceDatabase &database, const RowQuery &query, QStrin
         m_sorted = *sorts;
     }
 
-    const bool built = m_sorted              ? buildSorted(database, error)
+    const bool built = m_sorted              ? buildSorted(database, scan, error)
                        : database.onServer() ? buildInOnePass(database, error)
                                              : buildByKey(database, error);
     if (!built) {
@@ -175,10 +184,11 @@ bool ResultIndex::build(LicenceDatabase &database, const RowQuery &query, QStrin
     return true;
 }
 
-bool ResultIndex::buildSorted(LicenceDatabase &database, QString *error)
+bool ResultIndex::buildSorted(LicenceDatabase &database, bool scan, QString *error)
 {
     auto ids = run(database,
-                   {QStringLiteral("select rowid from ") + m_query.table + whereText(nullptr, false)
+                   {QStringLiteral("select rowid from ") + m_query.table
+                            + (scan ? QStringLiteral(" not indexed") : QString()) + whereText(nullptr, false)
                             + QStringLiteral(" order by ") + orderText(),
                     m_query.values},
                    error);
@@ -199,26 +209,45 @@ bool ResultIndex::buildByKey(LicenceDatabase &database, QString *error)
     const auto readPosition = [](const EngineRows &rows) {
         return Position{rows.value(0), rows.integer(1)};
     };
-
-    {
-        auto first
-                = run(database, {head + whereText(nullptr, false) + order + QStringLiteral(" limit 1"), m_query.values},
-                      error);
-        if (!first)
+    qint64 work = 0;
+    const auto probe = [&](const QString &sql, std::optional<Position> &found) {
+        auto rows = run(database, {sql, m_query.values}, error);
+        if (!rows)
             return false;
-        if (!first->next())
-            return endedCleanly(*first, error);
-        m_anchors.push_back({0, readPosition(*first)});
-    }
+        if (rows->next())
+            found = readPosition(*rows);
+        work = rows->work();
+        return endedCleanly(*rows, error);
+    };
+
+    // The first and the last row of the result. The rows after the last stretch are counted up to the last row.
+    // Where many index entries that the condition refuses follow it (the licences not yet expired, say), every step
+    // is bounded by it too: the step that would pass over them looking for its row, and the count after it, would
+    // read them twice more; the bound costs one comparison a row, which a walk of rows close together spares.
+    std::optional<Position> first;
+    std::optional<Position> end;
+    if (!probe(head + whereText(nullptr, false) + order + QStringLiteral(" limit 1"), first))
+        return false;
+    if (!first)
+        return true;
+    if (!probe(head + whereText(nullptr, false) + QStringLiteral(" order by ") + orderText(true)
+                       + QStringLiteral(" limit 1"),
+               end))
+        return false;
+    if (!end)
+        return true; // written in between; the caller's stamp says so
+    const Position *bound = work > kStretchWork ? &*end : nullptr;
+    m_anchors.push_back({0, *first});
 
     // Each step skips the rows of one stretch, as a count passes over them, and keeps the key it lands on. The
     // engine's count of its own work tells how far apart the rows lay, and so how long the next stretch may be.
     int stretch = kShortestStretch;
     for (;;) {
         const Position &last = m_anchors.back().at;
-        QVariantList values = whereValues(&last);
+        QVariantList values = whereValues(&last, bound);
         values << stretch - 1;
-        auto step = run(database, {head + whereText(&last, true) + order + QStringLiteral(" limit 1 offset ?"), values},
+        auto step = run(database,
+                        {head + whereText(&last, true, bound) + order + QStringLiteral(" limit 1 offset ?"), values},
                         error);
         if (!step)
             return false;
@@ -229,7 +258,7 @@ bool ResultIndex::buildByKey(LicenceDatabase &database, QString *error)
         }
         m_anchors.push_back({m_anchors.back().row + stretch, readPosition(*step)});
         // Without the engine's count every stretch is a long one.
-        const qint64 work = step->work();
+        work = step->work();
         stretch = work > 0 ? static_cast<int>(
                           std::clamp<qint64>(kStretchWork * stretch / work, kShortestStretch, kLongestStretch))
                            : kLongestStretch;
@@ -237,8 +266,9 @@ bool ResultIndex::buildByKey(LicenceDatabase &database, QString *error)
 
     const Anchor &last = m_anchors.back();
     return countAfter(database,
-                      {QStringLiteral("select count(*) from ") + m_query.table + whereText(&last.at, false),
-                       whereValues(&last.at)},
+                      {QStringLiteral("select rowid from ") + m_query.table + whereText(&last.at, false, &*end)
+                               + QStringLiteral(" order by ") + orderText(),
+                       whereValues(&last.at, &*end)},
                       last.row, m_count, error);
 }
 
@@ -266,7 +296,8 @@ bool ResultIndex::buildInOnePass(LicenceDatabase &database, QString *error)
         return true;
     const Anchor &last = m_anchors.back();
     return countAfter(database,
-                      {QStringLiteral("select count(*) from ") + m_query.table + whereText(&last.at, false),
+                      {QStringLiteral("select rowid from ") + m_query.table + whereText(&last.at, false)
+                               + QStringLiteral(" order by ") + orderText(),
                        whereValues(&last.at)},
                       last.row, m_count, error);
 }

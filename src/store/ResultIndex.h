@@ -25,6 +25,10 @@ struct RowQuery
     // of a period) whose condition is a range of orderColumn itself: the engine seeks such a range by its bounds
     // alone, never by a key within it, so every stretch would be walked again from the start of the range.
     bool keepRowIds = false;
+    // The condition tests columns that only the rows hold (a name that contains a text), so that walking the order
+    // would read every row of the table one seek at a time. The file's engine then scans the table once and sorts
+    // the rows found, and the row ids are kept in order.
+    bool scanTable = false;
 
     // The plain statement: select <columns> from <table> [where <condition>] [order by <orderColumn> asc].
     Statement selectStatement() const;
@@ -85,12 +89,12 @@ public:
 
 private:
     QString keyColumns() const;
-    QString orderText() const;
+    QString orderText(bool backwards = false) const;
     // The query's condition, "from this position on" (inclusive) or "after it", and "up to that position".
     QString whereText(const Position *from, bool after, const Position *last = nullptr) const;
     QVariantList whereValues(const Position *from, const Position *last = nullptr) const;
     bool buildByKey(LicenceDatabase &database, QString *error);
-    bool buildSorted(LicenceDatabase &database, QString *error);
+    bool buildSorted(LicenceDatabase &database, bool scan, QString *error);
     bool buildInOnePass(LicenceDatabase &database, QString *error);
 
     RowQuery m_query;

@@ -88,6 +88,18 @@ TEST_F(ResultIndexTest, EveryStretchReadsAsThePlainStatementGivesIt)
               true},
              QStringLiteral("许可证号"),
              false},
+            {"ANameScannedAndSorted",
+             [&] {
+                 RowQuery query{QStringLiteral("发证数据"),
+                                QStringLiteral("单位名称 like ? and ") + inForce,
+                                {QStringLiteral("%33%")},
+                                QStringLiteral("许可证号"),
+                                true};
+                 query.scanTable = true;
+                 return query;
+             }(),
+             QStringLiteral("许可证号"),
+             true},
             {"TheTablesOwnOrder",
              {QStringLiteral("发证数据"), QStringLiteral("单位名称 like ?"), {QStringLiteral("%1%")}, {}, false},
              QStringLiteral("rowid"),
