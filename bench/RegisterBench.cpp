@@ -79,8 +79,8 @@ bool showsTheEnginesPage(benchmark::State &state, RegisterSetup &setup, const Vi
     return true;
 }
 
-// The refresh as the old register ran it on every page turn: count over the ordered statement, then the page by
-// offset. The program side is today's refresh of that page.
+// The same refresh straight from the engine: its fastest count of the result, then the page by offset along the
+// ordered statement. The program side is the refresh of that page.
 // The view refreshed once on its first page, then the page shown by show (a refresh or a page turn) in each run.
 void timePage(benchmark::State &state, const View &v, Page which, void (RegisterController::*show)())
 {
@@ -119,7 +119,7 @@ void refreshBaseline(benchmark::State &state, const View &v, Page which)
     sqlitePage::Page result;
     for (auto _ : state) {
         result = sqlitePage::read(connection.handle(), v.selectSql(), v.values, (page - 1) * kRowsPerPage,
-                                  kRowsPerPage);
+                                  kRowsPerPage, false, v.fastestCountSql());
         benchmark::DoNotOptimize(result.checksum);
     }
     if (result.count < 0) {
@@ -157,7 +157,7 @@ void countingBaseline(benchmark::State &state, const View &v)
     }
     int count = -1;
     for (auto _ : state) {
-        count = sqlitePage::count(connection.handle(), v.countSql(), v.values);
+        count = sqlitePage::count(connection.handle(), v.fastestCountSql(), v.values);
         benchmark::DoNotOptimize(count);
     }
     if (count < 0)
@@ -186,7 +186,7 @@ void registerPair(const std::string &name, const std::string &label, double rati
 }
 
 const bool registered = [] {
-    // The refreshes of the old pairs, kept so that the figures before and after can be set side by side.
+    // A refresh on a page of its own: the count and positions, then the page that page turns will leave from.
     const std::tuple<const char *, const char *, const char *, Page> refreshes[] = {
             {"register_first", "refresh: normal register, page 1", "register", Page::First},
             {"register_middle", "refresh: normal register, middle", "register", Page::Middle},
@@ -205,7 +205,7 @@ const bool registered = [] {
     for (const char *viewName : {"register", "unit_name", "issue_ten_years", "expired"}) {
         const View &v = view(viewName);
         registerPair(
-                std::string("count_") + viewName, std::string("counting refresh vs count(*): ") + viewName,
+                std::string("count_") + viewName, std::string("counting refresh vs fastest count: ") + viewName,
                 kCountingRatio, 2.0, [&v](benchmark::State &s) { countingProgram(s, v); },
                 [&v](benchmark::State &s) { countingBaseline(s, v); });
         for (Page page : {Page::First, Page::Middle, Page::Last}) {

@@ -76,12 +76,16 @@ struct View
     std::function<void(RegisterSetup &)> choose;
     QString condition; // the WHERE of the view, with its values
     QVariantList values;
+    // The fastest count of the same rows through the file's engine: the plan the engine itself would choose is not
+    // always it (a wide range taken through a date's index, a name tested row by row along another index).
+    QString fastestCount = {};
 
     QString selectSql() const
     {
         return QStringLiteral("select * from 发证数据 where ") + condition + QStringLiteral(" order by 许可证号 asc");
     }
     QString countSql() const { return QStringLiteral("select count(*) from 发证数据 where ") + condition; }
+    QString fastestCountSql() const { return fastestCount.isEmpty() ? countSql() : fastestCount; }
 };
 
 inline const QString kInForce = QStringLiteral("发证备注<>'注销'");
@@ -97,7 +101,9 @@ inline const View &view(const char *name)
                  s.panel->unitNameEdit->setText(kNameSearch);
              },
              QStringLiteral("单位名称 like ? and ") + kInForce,
-             {QStringLiteral("%") + kNameSearch + QStringLiteral("%")}},
+             {QStringLiteral("%") + kNameSearch + QStringLiteral("%")},
+             // Every row is read for the name: a scan of the table reads each once, in the file's order.
+             QStringLiteral("select count(*) from 发证数据 not indexed where 单位名称 like ? and ") + kInForce},
             {"issue_ten_years",
              [](RegisterSetup &s) {
                  s.context->state.registerView = RegisterView::Query;
@@ -106,11 +112,14 @@ inline const View &view(const char *name)
                  s.panel->issueToDate->setDate(kTenYearsTo);
              },
              QStringLiteral("发证日期 between ? and ? and ") + kInForce,
-             {dayStart(kTenYearsFrom), dayEnd(kTenYearsTo)}},
+             {dayStart(kTenYearsFrom), dayEnd(kTenYearsTo)},
+             // Nearly every licence: along the index of the licences in force, not one seek a row through the date's.
+             QStringLiteral("select count(*) from 发证数据 where +发证日期 between ? and ? and ") + kInForce},
             {"expired",
              [](RegisterSetup &s) { s.context->state.registerView = RegisterView::Expired; },
              QStringLiteral("终止时间 <=? and ") + kInForce,
-             {dayStart(BenchClock().today())}},
+             {dayStart(BenchClock().today())},
+             QStringLiteral("select count(*) from 发证数据 where +终止时间 <=? and ") + kInForce},
     };
     for (const View &v : list) {
         if (std::string(v.name) == name)

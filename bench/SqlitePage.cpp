@@ -57,11 +57,13 @@ Connection::~Connection()
     sqlite3_close(m_db);
 }
 
-Page read(sqlite3 *db, const QString &sql, const QVariantList &values, int offset, int limit, bool keepNumbers)
+Page read(sqlite3 *db, const QString &sql, const QVariantList &values, int offset, int limit, bool keepNumbers,
+          const QString &countSql)
 {
     Page page;
     {
-        Statement counting(db, QStringLiteral("select count(*) from (") + sql + QLatin1Char(')'));
+        Statement counting(db, countSql.isEmpty() ? QStringLiteral("select count(*) from (") + sql + QLatin1Char(')')
+                                                  : countSql);
         if (!counting.bind(values) || sqlite3_step(counting.statement) != SQLITE_ROW)
             return page;
         page.count = sqlite3_column_int(counting.statement, 0);

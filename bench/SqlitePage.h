@@ -33,9 +33,11 @@ struct Page
     QStringList numbers; // 许可证号 of the page's rows, when asked for
 };
 
-// Counts the statement's rows with count(*) over it, then runs it with "limit <limit> offset <offset>" and reads the
-// fifteen licence columns of every row as raw values. Values are bound as text (QString) or as reals (double).
-Page read(sqlite3 *db, const QString &sql, const QVariantList &values, int offset, int limit, bool keepNumbers = false);
+// Counts the statement's rows with count(*) over it (or with countSql, which must count the same rows with the same
+// values), then runs it with "limit <limit> offset <offset>" and reads the fifteen licence columns of every row as raw
+// values. Values are bound as text (QString) or as reals (double).
+Page read(sqlite3 *db, const QString &sql, const QVariantList &values, int offset, int limit, bool keepNumbers = false,
+          const QString &countSql = {});
 
 // Runs a "select count(*) …" statement; -1 when it failed.
 int count(sqlite3 *db, const QString &sql, const QVariantList &values);
