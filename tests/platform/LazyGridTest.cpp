@@ -2,6 +2,7 @@
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QHelpEvent>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QToolTip>
 
@@ -156,6 +157,8 @@ TEST_F(LazyGridTest, TheSelectionGivesRangesAndKeysWithoutReadingTheRows)
     EXPECT_EQ((QList<std::pair<int, int>>{{1, kMillion}}), grid->selectedRanges());
     EXPECT_EQ(kMillion, grid->selectedRowCount());
     EXPECT_EQ(readsBefore, rows->blockReads) << "selecting reads no rows";
+    // The headers, which draw no selection, are not handed the million selected rows to ask about at each repaint.
+    EXPECT_FALSE(grid->horizontalHeader()->selectionModel()->hasSelection());
 }
 
 TEST_F(LazyGridTest, CurrentRowAndDoubleClickCountFromTheFirstDataRow)
