@@ -161,6 +161,26 @@ TEST_F(LazyGridTest, TheSelectionGivesRangesAndKeysWithoutReadingTheRows)
     EXPECT_FALSE(grid->horizontalHeader()->selectionModel()->hasSelection());
 }
 
+// Both kinds of list draw their texts unshaped, and otherwise in their window's font, following it when it changes.
+TEST(ListFont, IsTheWindowsFontUnshaped)
+{
+    QWidget window;
+    window.setFont(QFont(QStringLiteral("AR PL UMing CN"), 14));
+    auto *grid = new Grid(&window);
+    auto *lazy = new LazyGrid(&window);
+    for (QTableView *list : {static_cast<QTableView *>(grid), static_cast<QTableView *>(lazy)}) {
+        EXPECT_EQ(window.font().family(), list->font().family());
+        EXPECT_EQ(14, list->font().pointSize());
+        EXPECT_TRUE(list->font().styleStrategy() & QFont::PreferNoShaping);
+    }
+    window.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    for (QTableView *list : {static_cast<QTableView *>(grid), static_cast<QTableView *>(lazy)}) {
+        EXPECT_EQ(window.font().family(), list->font().family());
+        EXPECT_EQ(9, list->font().pointSize());
+        EXPECT_TRUE(list->font().styleStrategy() & QFont::PreferNoShaping);
+    }
+}
+
 TEST_F(LazyGridTest, CurrentRowAndDoubleClickCountFromTheFirstDataRow)
 {
     grid->setCurrentDataRow(3);
