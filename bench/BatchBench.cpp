@@ -109,7 +109,9 @@ void appendNumber(std::string &out, int value)
 // DateText of a stored "YYYY-MM-DD HH:MM:SS" (the generator writes no other form).
 void appendDate(std::string &out, const unsigned char *s)
 {
-    const auto two = [s](int at) { return (s[at] - '0') * 10 + (s[at + 1] - '0'); };
+    const auto two = [s](int at) {
+        return (s[at] - '0') * 10 + (s[at + 1] - '0');
+    };
     appendNumber(out, (s[0] - '0') * 1000 + (s[1] - '0') * 100 + two(2));
     out += "年";
     appendNumber(out, two(5));

@@ -153,9 +153,8 @@ void turnPage(benchmark::State &state)
         shown << grid->cell(row, 2);
     sqlitePage::Connection connection(data.paths.databaseFile());
     const sqlitePage::Page expected = sqlitePage::read(
-            connection.handle(),
-            QStringLiteral("select * from 发证数据 where 发证备注<>'注销' order by 许可证号 asc"), {},
-            (app.currentPage - 1) * app.rowsPerPage, app.rowsPerPage, true);
+            connection.handle(), QStringLiteral("select * from 发证数据 where 发证备注<>'注销' order by 许可证号 asc"),
+            {}, (app.currentPage - 1) * app.rowsPerPage, app.rowsPerPage, true);
     if (expected.numbers != shown) {
         state.SkipWithError("the window does not show the page the engine gives");
         return;

@@ -52,7 +52,8 @@ QString withoutFinalOrder(const QString &sql)
         } else if (order >= 0 && c == u'?') {
             return sql; // a value bound in the order: leaving it out would shift the values after it
         } else if (depth == 0 && order >= 0
-                   && (keywordAt(sql, i, QLatin1StringView("limit")) || keywordAt(sql, i, QLatin1StringView("offset")))) {
+                   && (keywordAt(sql, i, QLatin1StringView("limit"))
+                       || keywordAt(sql, i, QLatin1StringView("offset")))) {
             return sql;
         }
     }

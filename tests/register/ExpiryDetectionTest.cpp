@@ -185,10 +185,8 @@ TEST_F(ExpiryDetectionTest, TheStatementWalksTheIndexOfTheLicencesInForce)
 TEST_F(ExpiryDetectionTest, WritesEveryStoredEndDateAsTheRegisterReadsIt)
 {
     const std::pair<const char *, const char *> ends[] = {
-            {"2026-03-06 09:05:00", "2026年3月6日9时5分"},
-            {"2026-03-05 00:00:07", "2026年3月5日0时0分7秒"},
-            {"2026-03-05 24:00:00", "2026年3月5日"},
-            {"2026-02-30 10:00:00", "1899年12月30日"},
+            {"2026-03-06 09:05:00", "2026年3月6日9时5分"}, {"2026-03-05 00:00:07", "2026年3月5日0时0分7秒"},
+            {"2026-03-05 24:00:00", "2026年3月5日"},       {"2026-02-30 10:00:00", "1899年12月30日"},
             {"2025-02-28 23:00:00", "2025年2月28日23时"},
     };
     for (int i = 0; i < 5; ++i) {

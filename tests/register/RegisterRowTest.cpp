@@ -76,12 +76,13 @@ TEST_F(RegisterRowFromCursor, GivesTheTextsOfTheLicenceReadWhole)
     };
     int n = 1;
     for (const auto &[issued, ends] : stored) {
-        ASSERT_EQ(1, db.executeStatement(QStringLiteral("update 发证数据 set 发证日期=?, 终止时间=? where 单位名称=?"),
-                                         {QString::fromUtf8(issued), QString::fromUtf8(ends),
-                                          QStringLiteral("单位%1").arg(n++)}));
+        ASSERT_EQ(1, db.executeStatement(
+                             QStringLiteral("update 发证数据 set 发证日期=?, 终止时间=? where 单位名称=?"),
+                             {QString::fromUtf8(issued), QString::fromUtf8(ends), QStringLiteral("单位%1").arg(n++)}));
     }
     ASSERT_EQ(1, db.executeStatement(
-                         QStringLiteral("update 发证数据 set 起始时间=null, 终止时间=null, 营业面积=null where 单位名称=?"),
+                         QStringLiteral(
+                                 "update 发证数据 set 起始时间=null, 终止时间=null, 营业面积=null where 单位名称=?"),
                          {QStringLiteral("单位6")}));
 
     Recordset whole(db);

@@ -75,7 +75,9 @@ TEST_F(DatabaseTest, TheCountIsTheRowsTheStatementGives)
         int rows;
     } cases[] = {
             {"select * from 发证数据 order by 许可证号 asc", {}, 5},
-            {"select * from 发证数据 where 发证备注<>? ORDER\n  BY 许可证号 desc, 单位名称", {QStringLiteral("注销")}, 5},
+            {"select * from 发证数据 where 发证备注<>? ORDER\n  BY 许可证号 desc, 单位名称",
+             {QStringLiteral("注销")},
+             5},
             {"select * from 发证数据 order by 许可证号 limit 2", {}, 2},
             {"select * from 发证数据 order by 许可证号 limit ? offset ?", {2, 4}, 1},
             {"select * from 发证数据 order by 许可证号 limit -1 offset 3", {}, 2},
@@ -84,7 +86,9 @@ TEST_F(DatabaseTest, TheCountIsTheRowsTheStatementGives)
             {"select * from 发证数据 where 单位名称<>? order by case when 单位名称=? then 0 else 1 end",
              {QStringLiteral("单位1"), QStringLiteral("单位2")},
              4},
-            {"select * from 发证数据 where 单位名称 in (select 单位名称 from 发证数据 order by 单位名称 limit 2)", {}, 2},
+            {"select * from 发证数据 where 单位名称 in (select 单位名称 from 发证数据 order by 单位名称 limit 2)",
+             {},
+             2},
     };
     for (const auto &c : cases) {
         Recordset rs(context->database);
