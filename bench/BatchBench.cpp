@@ -12,7 +12,12 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iconv.h>
 #include <memory>
+#include <string>
 
 #include "BenchClock.h"
 #include "BenchDatabase.h"
@@ -81,58 +86,125 @@ void expiryProgram(benchmark::State &state)
     state.counters["expired"] = result.expired.count;
 }
 
-// The same statement stepped through the C API, the same lines encoded and written.
+// The same statement stepped through the C API, each line formatted in C (the date digit by digit from the stored
+// text), converted to GB18030 by iconv a buffer at a time and written with stdio: the least the same files take.
 struct BaselineLists
 {
     int soon = 0;
     int expired = 0;
 };
 
+void appendNumber(std::string &out, int value)
+{
+    char digits[4];
+    int n = 0;
+    do {
+        digits[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && n < 4);
+    while (n > 0)
+        out += digits[--n];
+}
+
+// DateText of a stored "YYYY-MM-DD HH:MM:SS" (the generator writes no other form).
+void appendDate(std::string &out, const unsigned char *s)
+{
+    const auto two = [s](int at) {
+        return (s[at] - '0') * 10 + (s[at + 1] - '0');
+    };
+    appendNumber(out, (s[0] - '0') * 1000 + (s[1] - '0') * 100 + two(2));
+    out += "年";
+    appendNumber(out, two(5));
+    out += "月";
+    appendNumber(out, two(8));
+    out += "日";
+    const int hour = two(11), minute = two(14), second = two(17);
+    if (hour || minute || second) {
+        appendNumber(out, hour);
+        out += "时";
+        if (minute || second) {
+            appendNumber(out, minute);
+            out += "分";
+            if (second) {
+                appendNumber(out, second);
+                out += "秒";
+            }
+        }
+    }
+}
+
+void appendCell(std::string &out, const unsigned char *text, int bytes)
+{
+    const std::size_t start = out.size();
+    out.append(reinterpret_cast<const char *>(text), static_cast<std::size_t>(bytes));
+    for (std::size_t i = start; i < out.size(); ++i) {
+        if (out[i] == '\t' || out[i] == '\r' || out[i] == '\n')
+            out[i] = ' ';
+    }
+}
+
+struct ListOut
+{
+    FILE *file = nullptr;
+    std::string text;
+    int count = 0;
+};
+
+void writeGb18030(iconv_t converter, ListOut &list)
+{
+    char buffer[64 * 1024];
+    char *in = list.text.data();
+    size_t left = list.text.size();
+    while (left > 0) {
+        char *out = buffer;
+        size_t room = sizeof buffer;
+        if (iconv(converter, &in, &left, &out, &room) == static_cast<size_t>(-1) && errno != E2BIG)
+            break;
+        std::fwrite(buffer, 1, static_cast<size_t>(out - buffer), list.file);
+    }
+    list.text.clear();
+}
+
 BaselineLists expiryLists(sqlite3 *db, const QString &folder)
 {
     const Statement s = expiry::statement(today(), kReminderMonths);
     sqlite3_stmt *statement = nullptr;
-    BaselineLists counts;
     if (sqlite3_prepare_v2(db, s.sql.toUtf8().constData(), -1, &statement, nullptr) != SQLITE_OK)
         return {-1, -1};
     const QByteArray limit = s.values.at(0).toString().toUtf8();
     sqlite3_bind_text(statement, 1, limit.constData(), static_cast<int>(limit.size()), SQLITE_TRANSIENT);
     const QByteArray todayStart = dayStart(today()).toUtf8();
-    QFile soon(QDir(folder).filePath(QStringLiteral("soon.xls")));
-    QFile expired(QDir(folder).filePath(QStringLiteral("expired.xls")));
-    soon.open(QIODevice::WriteOnly);
-    expired.open(QIODevice::WriteOnly);
-    QStringEncoder encoder("GB18030");
-    QString soonText, expiredText;
-    const QString zero = DateText(zeroDateTime());
-    const auto flush = [&](QString &text, QFile &file) {
-        file.write(encoder.encode(text));
-        text.clear();
-    };
+    const QByteArray notice = FallbackTableFile::noticeText().toUtf8();
+    const std::string zero = DateText(zeroDateTime()).toStdString();
+    iconv_t converter = iconv_open("GB18030", "UTF-8");
+    ListOut soon, expired;
+    soon.file = std::fopen(QDir(folder).filePath(QStringLiteral("soon.xls")).toLocal8Bit().constData(), "wb");
+    expired.file = std::fopen(QDir(folder).filePath(QStringLiteral("expired.xls")).toLocal8Bit().constData(), "wb");
     while (sqlite3_step(statement) == SQLITE_ROW) {
-        const auto text = [&](int column) {
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
-                                     sqlite3_column_bytes(statement, column));
-        };
-        const bool noEnd = sqlite3_column_type(statement, 2) == SQLITE_NULL;
-        const QString end = noEnd ? QString() : text(2);
-        const bool isExpired
-                = noEnd
-                  || qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(statement, 2)), todayStart.constData())
-                             < 0;
-        QString &out = isExpired ? expiredText : soonText;
-        out += text(0) + u'\t' + text(1) + u'\t' + (noEnd ? zero : DateText(parseStoredDateTime(end)))
-               + QStringLiteral("\r\n");
-        ++(isExpired ? counts.expired : counts.soon);
-        if (out.size() > 32 * 1024)
-            flush(out, isExpired ? expired : soon);
+        const unsigned char *end = sqlite3_column_text(statement, 2);
+        const bool isExpired = !end || std::strcmp(reinterpret_cast<const char *>(end), todayStart.constData()) < 0;
+        ListOut &out = isExpired ? expired : soon;
+        appendCell(out.text, sqlite3_column_text(statement, 0), sqlite3_column_bytes(statement, 0));
+        out.text += '\t';
+        appendCell(out.text, sqlite3_column_text(statement, 1), sqlite3_column_bytes(statement, 1));
+        out.text += '\t';
+        if (end)
+            appendDate(out.text, end);
+        else
+            out.text += zero;
+        out.text += "\r\n";
+        ++out.count;
+        if (out.text.size() >= 64 * 1024)
+            writeGb18030(converter, out);
     }
     sqlite3_finalize(statement);
-    soonText += FallbackTableFile::noticeText();
-    expiredText += FallbackTableFile::noticeText();
-    flush(soonText, soon);
-    flush(expiredText, expired);
-    return counts;
+    for (ListOut *out : {&soon, &expired}) {
+        out->text.append(notice.constData(), static_cast<size_t>(notice.size()));
+        writeGb18030(converter, *out);
+        std::fclose(out->file);
+    }
+    iconv_close(converter);
+    return {soon.count, expired.count};
 }
 
 void expiryBaseline(benchmark::State &state)

@@ -2,6 +2,8 @@
 // opening it against the engine's count and one block, and scrolling it to the end and back.
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -112,12 +114,50 @@ void scrollToEndAndBack(benchmark::State &state)
     state.counters["rows"] = last;
 }
 
+// Ctrl+A in the shown list, the view and its header repainted; the selection is cleared outside the timing.
+void selectAll(benchmark::State &state)
+{
+    benchDatabase::Connection program;
+    if (!program.open(state))
+        return;
+    LazyGrid grid;
+    lazyList::setColumns(grid);
+    auto rows = lazyList::licencesInForce(program.database);
+    if (!rows->open()) {
+        state.SkipWithError("the list did not open");
+        return;
+    }
+    grid.setSource(std::move(rows));
+    grid.resize(1200, 800);
+    grid.show();
+    grid.setFocus();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        state.PauseTiming();
+        grid.clearSelection();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(&grid, &press);
+        grid.repaint();
+        grid.horizontalHeader()->repaint();
+        QApplication::processEvents();
+    }
+    if (grid.selectedRowCount() != grid.rows() - 1 || grid.rows() < 2) {
+        state.SkipWithError("Ctrl+A did not select every row");
+        return;
+    }
+    state.counters["rows"] = grid.rows() - 1;
+}
+
 const bool registered = [] {
     benchmark::RegisterBenchmark("lazy_open/program", openProgram)->Unit(benchmark::kMillisecond)->MinTime(2.0);
     benchmark::RegisterBenchmark("lazy_open/sqlite3", openBaseline)->Unit(benchmark::kMillisecond)->MinTime(2.0);
     comparison::addPair("lazy list open vs count + one block", "lazy_open/program", "lazy_open/sqlite3", 1.2);
     benchmark::RegisterBenchmark("lazy_scroll", scrollToEndAndBack)->Unit(benchmark::kMillisecond)->MinTime(1.0);
     comparison::addLimit("lazy list: scroll to the end and back", "lazy_scroll", 100.0);
+    benchmark::RegisterBenchmark("lazy_select_all", selectAll)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    comparison::addLimit("lazy list: Ctrl+A over 980,083 rows, repainted", "lazy_select_all", 20.0);
     return true;
 }();
 

@@ -1,4 +1,5 @@
-// The register's cursor against the engine itself: counting the normal register and reading one page deep in it.
+// The register's cursor against the engine itself: counting the normal register and reading one page deep in it, and
+// the count alone.
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +65,12 @@ void registerPageProgram(benchmark::State &state)
     state.counters["page_rows"] = read;
 }
 
+// The engine's best count of the register: the condition alone, counted along the index of the licences in force.
+QString bestCountSql()
+{
+    return QStringLiteral("select count(*) from 发证数据 where 发证备注<>'注销'");
+}
+
 void registerPageSqlite(benchmark::State &state)
 {
     sqlitePage::Connection connection(benchDatabase::path());
@@ -71,15 +78,54 @@ void registerPageSqlite(benchmark::State &state)
         state.SkipWithError("the database did not open");
         return;
     }
-    sqlitePage::Page page;
+    const QString pageSql
+            = benchDatabase::normalRegisterSql() + QStringLiteral(" limit %1 offset %2").arg(kPageRows).arg(kPosition);
+    int count = -1;
+    int read = -1;
     for (auto _ : state) {
-        page = sqlitePage::read(connection.handle(), benchDatabase::normalRegisterSql(), {}, kPosition, kPageRows);
-        benchmark::DoNotOptimize(page.checksum);
+        qint64 checksum = 0;
+        count = sqlitePage::count(connection.handle(), bestCountSql(), {});
+        read = sqlitePage::readRows(connection.handle(), pageSql, {}, 15, &checksum);
+        benchmark::DoNotOptimize(checksum);
     }
-    if (page.count < 0)
+    if (count < 0 || read < 0)
         state.SkipWithError("the statement failed");
-    state.counters["rows"] = page.count;
-    state.counters["page_rows"] = page.rows;
+    state.counters["rows"] = count;
+    state.counters["page_rows"] = read;
+}
+
+// The cursor's count of the register's ordered statement.
+void registerCountProgram(benchmark::State &state)
+{
+    benchDatabase::Connection program;
+    if (!program.open(state))
+        return;
+    Recordset cursor(program.database);
+    int count = 0;
+    for (auto _ : state) {
+        cursor.openQuery(benchDatabase::normalRegisterSql());
+        count = cursor.recordCount();
+        cursor.closeQuery();
+    }
+    sqlitePage::Connection connection(benchDatabase::path());
+    if (!program.prompter.shown.isEmpty() || count != sqlitePage::count(connection.handle(), bestCountSql(), {})) {
+        state.SkipWithError("the cursor's count is not the engine's");
+        return;
+    }
+    state.counters["rows"] = count;
+}
+
+void registerCountSqlite(benchmark::State &state)
+{
+    sqlitePage::Connection connection(benchDatabase::path());
+    int count = -1;
+    for (auto _ : state) {
+        count = sqlitePage::count(connection.handle(), bestCountSql(), {});
+        benchmark::DoNotOptimize(count);
+    }
+    if (count < 0)
+        state.SkipWithError("the statement failed");
+    state.counters["rows"] = count;
 }
 
 const bool registered = [] {
@@ -90,6 +136,14 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->MinTime(3.0);
     comparison::addPair("cursor: count + 22 rows at 900000", "register_page/program", "register_page/sqlite3");
+    benchmark::RegisterBenchmark("register_count/program", registerCountProgram)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    benchmark::RegisterBenchmark("register_count/sqlite3", registerCountSqlite)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0);
+    comparison::addPair("cursor: count of the register vs count along the index", "register_count/program",
+                        "register_count/sqlite3", 1.2);
     return true;
 }();
 

@@ -11,6 +11,10 @@
 #include <sqlite3.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +130,32 @@ void exportLibxlsxwriter(benchmark::State &state)
     state.counters["rows"] = static_cast<double>(rows);
 }
 
+// What the engine gives for the period, as region → counts of 新发, 延续, 变更, 补发 in 发证数据.
+std::map<QString, std::array<qint64, 4>> engineStatistics(sqlite3 *db)
+{
+    std::map<QString, std::array<qint64, 4>> counts;
+    sqlite3_stmt *statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select 所属区域, 发证备注, count(*) from 发证数据 where +发证日期 between ? and ? "
+                       "group by 所属区域, 发证备注",
+                       -1, &statement, nullptr);
+    const std::string first = dayStart(kFirstDay).toStdString();
+    const std::string last = dayEnd(kLastDay).toStdString();
+    sqlite3_bind_text(statement, 1, first.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(statement, 2, last.c_str(), -1, SQLITE_STATIC);
+    const QStringList kinds = countedIssueKinds();
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto text = [statement](int column) {
+            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
+        };
+        const qsizetype kind = kinds.indexOf(text(1));
+        if (kind >= 0)
+            counts[text(0)][static_cast<size_t>(kind)] += sqlite3_column_int64(statement, 2);
+    }
+    sqlite3_finalize(statement);
+    return counts;
+}
+
 void statisticsProgram(benchmark::State &state)
 {
     benchDatabase::Connection program;
@@ -133,25 +163,42 @@ void statisticsProgram(benchmark::State &state)
         return;
     LicenceDatabase &database = program.database;
     qint64 total = 0;
+    std::optional<QList<StatisticsRow>> rows;
     for (auto _ : state) {
-        const auto rows = countStatistics(database, StatisticsStandard::Region, kFirstDay, kLastDay);
-        if (!rows || rows->size() != 18) {
-            state.SkipWithError("the statistics did not count 18 regions");
+        QString error;
+        rows = countStatistics(database, StatisticsStandard::Region, kFirstDay, kLastDay, &error);
+        if (!rows) {
+            state.SkipWithError(qPrintable(error));
             return;
         }
         total = 0;
         for (const StatisticsRow &row : *rows)
             total += row.total();
     }
+    // The 18 regions of the list and 其他区域, each with the engine's figures (every licence has a listed region).
+    sqlitePage::Connection connection(benchDatabase::path());
+    const auto expected = engineStatistics(connection.handle());
+    bool same = rows->size() == 19 && rows->last().group == otherRegionsText() && rows->last().total() == 0;
+    for (qsizetype i = 0; same && i < 18; ++i) {
+        const StatisticsRow &row = rows->at(i);
+        const auto at = expected.find(row.group);
+        same = at != expected.end() && std::equal(at->second.begin(), at->second.end(), row.counts.begin());
+    }
+    if (!same) {
+        state.SkipWithError("the statistics do not give the engine's figures");
+        return;
+    }
     state.counters["counted"] = static_cast<double>(total);
 }
 
+// The one grouped statement over one pass of the table: the period holds nearly every licence, so that is the
+// engine's fastest way ("+" keeps it off the date's index, through which it would seek every row and sort them).
 void statisticsBaseline(benchmark::State &state)
 {
     sqlitePage::Connection connection(benchDatabase::path());
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(connection.handle(),
-                           "select 所属区域, 发证备注, count(*) from 发证数据 where 发证日期 between ? and ? "
+                           "select 所属区域, 发证备注, count(*) from 发证数据 where +发证日期 between ? and ? "
                            "group by 所属区域, 发证备注",
                            -1, &statement, nullptr)
         != SQLITE_OK) {
@@ -219,7 +266,7 @@ const bool registered = [] {
     comparison::addPair("export every licence vs libxlsxwriter", "export_all/program", "export_all/libxlsxwriter", 1.3);
     benchmark::RegisterBenchmark("statistics/program", statisticsProgram)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("statistics/sqlite3", statisticsBaseline)->Unit(benchmark::kMillisecond);
-    comparison::addPair("statistics, 18 regions, ten years", "statistics/program", "statistics/sqlite3", 1.5);
+    comparison::addPair("statistics, 18 regions, ten years", "statistics/program", "statistics/sqlite3", 1.2);
     benchmark::RegisterBenchmark("combined_query/program", combinedQueryProgram)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(2.0);

@@ -1,6 +1,8 @@
 // Starting the program on the register of a million licences against starting it on an empty one: up to the
-// login window (which must not grow with the file), and up to the first register page (which counts the register).
+// login window (which must not grow with the file), and up to the first register page (which counts the register);
+// and turning a page in the real main window that start leaves.
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,11 +19,14 @@
 #include "Comparison.h"
 #include "RegisterGenerator.h"
 #include "SilentPrompter.h"
+#include "SqlitePage.h"
 #include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "context/AppContext.h"
 #include "platform/Office.h"
 #include "platform/Shell.h"
+#include "register/RegisterController.h"
+#include "widgets/Grid.h"
 
 namespace {
 
@@ -103,6 +108,61 @@ void start(benchmark::State &state, bool large, bool toRegister)
         state.counters["rows"] = rows;
 }
 
+// A page turn in the register of the real main window, shown (offscreen) and logged in on the million licences:
+// "下一页" and "上一页" in turn between two pages in the middle, each followed by the repaint it causes.
+void turnPage(benchmark::State &state)
+{
+    const DataFolder &data = folder(true);
+    if (!data.ready) {
+        state.SkipWithError("the data folder could not be made");
+        return;
+    }
+    BenchClock clock;
+    DesktopShell shell;
+    DesktopOffice office;
+    StartPrompter prompter(true);
+    AppContext context(data.paths, prompter, clock, shell, office);
+    MainWindow window(context);
+    if (!window.start()) {
+        state.SkipWithError("the start did not reach the register");
+        return;
+    }
+    window.resize(1280, 900);
+    window.show();
+    QApplication::processEvents();
+    AppState &app = context.state;
+    const int middle = (app.pageCount + 1) / 2;
+    app.currentPage = middle;
+    window.registerController()->showPage();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        if (app.currentPage == middle)
+            window.registerController()->nextPage();
+        else
+            window.registerController()->previousPage();
+        QApplication::processEvents();
+    }
+    if (!prompter.shown.isEmpty()) {
+        state.SkipWithError(qPrintable(prompter.shown.first()));
+        return;
+    }
+    // The page on display is the engine's.
+    QStringList shown;
+    const Grid *grid = window.registerGrid();
+    for (int row = 1; row < grid->rows() && !grid->cell(row, 2).isEmpty(); ++row)
+        shown << grid->cell(row, 2);
+    sqlitePage::Connection connection(data.paths.databaseFile());
+    const sqlitePage::Page expected = sqlitePage::read(
+            connection.handle(), QStringLiteral("select * from 发证数据 where 发证备注<>'注销' order by 许可证号 asc"),
+            {}, (app.currentPage - 1) * app.rowsPerPage, app.rowsPerPage, true);
+    if (expected.numbers != shown) {
+        state.SkipWithError("the window does not show the page the engine gives");
+        return;
+    }
+    state.counters["page"] = app.currentPage;
+    state.counters["rows"] = app.resultRows;
+}
+
 const bool registered = [] {
     for (const bool toRegister : {false, true}) {
         const std::string name = toRegister ? "startup_register" : "startup_login";
@@ -118,6 +178,8 @@ const bool registered = [] {
     // The first page counts the register, so it grows with it; shown, not judged.
     comparison::addPair("start to first page: 1,000,000 vs empty", "startup_register/million", "startup_register/empty",
                         0);
+    benchmark::RegisterBenchmark("register_window_turn", turnPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+    comparison::addLimit("register window: page turn with its repaint", "register_window_turn", 5.0);
     return true;
 }();
 

@@ -15,10 +15,11 @@ namespace expiry {
 
 namespace {
 
-constexpr qsizetype kChunkChars = 32 * 1024;
+constexpr qsizetype kChunkBytes = 64 * 1024;
 
 // One list file, written as the rows come: opened at the first line, so that an empty group leaves no file, and
-// committed with the notice line, so that a failed write leaves the earlier file as it was.
+// committed with the notice line, so that a failed write leaves the earlier file as it was. Lines are gathered as
+// the engine's UTF-8 and encoded a buffer at a time, not a cell at a time.
 class ListWriter
 {
 public:
@@ -26,16 +27,22 @@ public:
         : m_list(list)
         , m_file(list.path)
         , m_encoder("GB18030")
-    {}
+    {
+        m_text.reserve(kChunkBytes + 1024);
+    }
 
-    void add(const QString &unitName, const QString &licenceNumber, const QString &endDate)
+    void add(QByteArrayView unitName, QByteArrayView licenceNumber, QByteArrayView endDate)
     {
         ++m_list.count;
         if (m_file.failed())
             return;
-        const QString cells[] = {unitName, licenceNumber, endDate};
-        FallbackTableFile::appendListLine(m_text, cells);
-        if (m_text.size() >= kChunkChars)
+        appendCell(unitName);
+        m_text.append('\t');
+        appendCell(licenceNumber);
+        m_text.append('\t');
+        appendCell(endDate);
+        m_text.append("\r\n");
+        if (m_text.size() >= kChunkBytes)
             flush();
     }
 
@@ -44,7 +51,7 @@ public:
     {
         if (m_list.count == 0)
             return;
-        m_text += FallbackTableFile::noticeText();
+        m_text += FallbackTableFile::noticeText().toUtf8();
         flush();
         if (!m_file.commit()) {
             m_list.error = m_file.errorString();
@@ -57,16 +64,30 @@ public:
     void abandon() { m_file.cancel(); }
 
 private:
+    // A TAB, CR or LF inside a cell would shift the columns or split the line; in UTF-8 those bytes are never part
+    // of another character.
+    void appendCell(QByteArrayView cell)
+    {
+        const qsizetype start = m_text.size();
+        m_text.append(cell);
+        char *c = m_text.data() + start;
+        char *const end = m_text.data() + m_text.size();
+        for (; c != end; ++c) {
+            if (*c == '\t' || *c == '\r' || *c == '\n')
+                *c = ' ';
+        }
+    }
+
     void flush()
     {
-        m_file.write(m_encoder.encode(m_text));
+        m_file.write(m_encoder.encode(QString::fromUtf8(m_text)));
         m_text.clear();
     }
 
     ListFile &m_list;
     WholeFileWriter m_file;
     QStringEncoder m_encoder;
-    QString m_text;
+    QByteArray m_text;
 };
 
 QDate limitDay(const QDate &today, int reminderMonths)
@@ -108,21 +129,27 @@ Result run(LicenceDatabase &database, const QDate &today, int reminderMonths, co
     }
 
     // Stored date-times are 19-character texts, so text order is time order.
-    const QString todayStart = dayStart(today);
-    const QString zeroDate = DateText(zeroDateTime());
+    const QByteArray todayStart = dayStart(today).toUtf8();
+    const QByteArray zeroDate = DateText(zeroDateTime()).toUtf8();
     ListWriter soon(result.soon);
     ListWriter expired(result.expired);
+    QByteArray endText;
     while (cursor.next()) {
-        const QString unitName = QString::fromUtf8(cursor.text(0));
-        const QString number = QString::fromUtf8(cursor.text(1));
+        const QByteArrayView unitName = cursor.text(0);
+        const QByteArrayView number = cursor.text(1);
         if (cursor.isNull(2)) {
             expired.add(unitName, number, zeroDate);
             continue;
         }
-        const QString stored = QString::fromUtf8(cursor.text(2));
-        const QDateTime endTime = parseStoredDateTime(stored);
-        const QString endText = endTime.isValid() ? DateText(endTime) : zeroDate;
-        if (stored < todayStart)
+        const QByteArrayView stored = cursor.text(2);
+        endText.clear();
+        if (const std::optional<StoredDateTimeParts> parts = plainStoredDateTime(stored)) {
+            appendDateText(endText, *parts);
+        } else {
+            const QDateTime endTime = parseStoredDateTime(QString::fromUtf8(stored));
+            endText = endTime.isValid() ? DateText(endTime).toUtf8() : zeroDate;
+        }
+        if (stored < QByteArrayView(todayStart))
             expired.add(unitName, number, endText);
         else
             soon.add(unitName, number, endText);

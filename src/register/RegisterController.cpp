@@ -178,10 +178,9 @@ void RegisterController::showPage()
     int gridRow = 1;
     int number = page.firstNumber;
     for (int i = 0; i < page.rowsOnPage && !rs.atEnd(); ++i) {
-        const LicenceRecord licence = LicenceRecord::fromRow(rs);
         // A cancelled licence takes no grid row, but it counts toward the page.
-        if (licence.issueKind != QStringLiteral("注销")) {
-            const QStringList cells = registerRowTexts(licence, number++);
+        if (rs.readText(columnName(LicenceColumn::IssueKind)) != QStringLiteral("注销")) {
+            const QStringList cells = registerRowTexts(rs, number++);
             for (int column = 0; column < cells.size(); ++column)
                 m_grid->setCell(gridRow, column, cells.at(column));
             ++gridRow;

@@ -4,6 +4,7 @@
 
 #include "widgets/Grid.h"
 #include "store/LicenceStore.h"
+#include "store/Recordset.h"
 #include "store/Texts.h"
 
 RegisterColumn registerColumn(LicenceColumn column)
@@ -32,6 +33,29 @@ QStringList registerRowTexts(const LicenceRecord &licence, int number)
             cells << (area.isNull() ? QString() : NumberText(roundHalfAway(area.toDouble(), 2)));
             break;
         }
+        }
+    }
+    return cells;
+}
+
+QStringList registerRowTexts(Recordset &row, int number)
+{
+    QStringList cells = {QString::number(number)};
+    for (LicenceColumn column : licenceColumns()) {
+        const QString &name = columnName(column);
+        switch (columnKind(column)) {
+        case ColumnKind::Text:
+            cells << row.readText(name);
+            break;
+        case ColumnKind::DateTime: {
+            const QString stored = row.readText(name);
+            const std::optional<StoredDateTimeParts> parts = plainStoredDateTime(QStringView(stored));
+            cells << (parts ? dayText(*parts) : DateText(row.readDateTime(name).date()));
+            break;
+        }
+        case ColumnKind::Real:
+            cells << (row.isNull(name) ? QString() : NumberText(roundHalfAway(row.readReal(name), 2)));
+            break;
         }
     }
     return cells;

@@ -8,6 +8,7 @@
 
 class Grid;
 class LicenceDatabase;
+class Recordset;
 
 // The sixteen columns of the register grid (高级表格1): the running number, then the licence's fifteen columns in
 // their table order.
@@ -43,6 +44,9 @@ QString registerCell(const Grid &grid, int row, RegisterColumn column);
 // The texts of a register row: the number, then each column as the register shows it (dates as the day's DateText,
 // the area rounded to two decimals, no area as an empty text).
 QStringList registerRowTexts(const LicenceRecord &licence, int number);
+// The same texts straight from a row of the licence table under the cursor: the dates are written from their stored
+// text, with no date-time built for them (that looks the time zone up, for every date of every page).
+QStringList registerRowTexts(Recordset &row, int number);
 
 // The licence a register row shows, read from its cells (dates to the day, the area as shown). A row without a
 // licence gives empty values.

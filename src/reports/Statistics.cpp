@@ -4,6 +4,7 @@
 
 #include "store/LicenceDatabase.h"
 #include "store/Query.h"
+#include "store/ResultIndex.h"
 #include "store/Texts.h"
 
 namespace {
@@ -33,6 +34,15 @@ Grouping grouping(StatisticsStandard standard)
                 QStringLiteral("select 许可类别 from 发证数据 where 许可类别<>'' group by 许可类别 order by 许可类别")};
     }
     return {};
+}
+
+// The period's condition on a table's issue date. A period that holds much of the table is counted over one pass
+// of the table ("+" keeps the engine off the date's index): through the index, the engine would fetch each row
+// with a seek of its own and sort them all for the grouping.
+QString periodCondition(LicenceDatabase &database, const QString &table, const QVariantList &period)
+{
+    const bool wide = rangeIsWide(database, table, QStringLiteral("发证日期"), period.at(0), period.at(1));
+    return (wide ? QStringLiteral("+发证日期") : QStringLiteral("发证日期")) + QStringLiteral(" between ? and ?");
 }
 
 bool run(Query &query, const QString &sql, const QVariantList &values, QString *error)
@@ -105,8 +115,8 @@ std::optional<QList<StatisticsRow>> countStatistics(LicenceDatabase &database, S
     const QVariantList period = {dayStart(first), dayEnd(last)};
     const QStringList kinds = countedIssueKinds();
     if (!run(query,
-             QStringLiteral("select %1, 发证备注, count(*) from 发证数据 where 发证日期 between ? and ? group by 1, 2")
-                     .arg(g.column),
+             QStringLiteral("select %1, 发证备注, count(*) from 发证数据 where %2 group by 1, 2")
+                     .arg(g.column, periodCondition(database, QStringLiteral("发证数据"), period)),
              period, error))
         return std::nullopt;
     while (query.next()) {
@@ -121,8 +131,8 @@ std::optional<QList<StatisticsRow>> countStatistics(LicenceDatabase &database, S
         return std::nullopt;
     }
     if (!run(query,
-             QStringLiteral("select %1, count(*) from 注销存档 where 发证日期 between ? and ? group by 1")
-                     .arg(g.column),
+             QStringLiteral("select %1, count(*) from 注销存档 where %2 group by 1")
+                     .arg(g.column, periodCondition(database, QStringLiteral("注销存档"), period)),
              period, error))
         return std::nullopt;
     while (query.next()) {

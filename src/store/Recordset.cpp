@@ -4,6 +4,64 @@
 #include "store/LicenceDatabase.h"
 #include "store/Texts.h"
 
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Whether the keyword starts at i as a word of its own (any case).
+bool keywordAt(const QString &sql, qsizetype i, QLatin1StringView keyword)
+{
+    if (i > 0 && isWordChar(sql.at(i - 1)))
+        return false;
+    const qsizetype end = i + keyword.size();
+    if (end > sql.size() || QStringView(sql).mid(i, keyword.size()).compare(keyword, Qt::CaseInsensitive) != 0)
+        return false;
+    return end == sql.size() || !isWordChar(sql.at(end));
+}
+
+// The statement without the ORDER BY that ends it at its top level. A count does not depend on the order, and a
+// subquery that orders is produced row by row, each whole, before it is counted, where one without is counted
+// along the best index. Kept as it is when a LIMIT or OFFSET follows the order, which the count depends on, or
+// when the order takes a bound value.
+QString withoutFinalOrder(const QString &sql)
+{
+    qsizetype order = -1;
+    int depth = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            // A doubled quote inside a literal is read as two literals in a row, which skips the same text.
+            const qsizetype end = sql.indexOf(close, i + 1);
+            if (end < 0)
+                return sql;
+            i = end;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (depth == 0 && keywordAt(sql, i, QLatin1StringView("order"))) {
+            qsizetype by = i + 5;
+            while (by < sql.size() && sql.at(by).isSpace())
+                ++by;
+            if (by > i + 5 && keywordAt(sql, by, QLatin1StringView("by")))
+                order = i;
+        } else if (order >= 0 && c == u'?') {
+            return sql; // a value bound in the order: leaving it out would shift the values after it
+        } else if (depth == 0 && order >= 0
+                   && (keywordAt(sql, i, QLatin1StringView("limit"))
+                       || keywordAt(sql, i, QLatin1StringView("offset")))) {
+            return sql;
+        }
+    }
+    return order < 0 ? sql : sql.left(order);
+}
+
+} // namespace
+
 bool Recordset::openQuery(const QString &sql, const QVariantList &values)
 {
     closeQuery();
@@ -80,7 +138,8 @@ int Recordset::recordCount()
         return 0;
     if (!m_count) {
         auto count = m_database->read(
-                {QStringLiteral("select count(*) from (") + m_sql + QStringLiteral(") as 计数"), m_values});
+                {QStringLiteral("select count(*) from (") + withoutFinalOrder(m_sql) + QStringLiteral(") as 计数"),
+                 m_values});
         if (!count || !count->next()) {
             fail(count ? count->error().message : m_database->lastError());
             return 0;

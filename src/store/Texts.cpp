@@ -94,6 +94,88 @@ QDateTime parseStoredDateTime(const QString &text)
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
 }
 
+namespace {
+
+template<typename Char>
+std::optional<StoredDateTimeParts> plainParts(const Char *text, qsizetype size)
+{
+    static constexpr char kPattern[] = "dddd-dd-dd dd:dd:dd";
+    if (size != 19)
+        return std::nullopt;
+    for (qsizetype i = 0; i < 19; ++i) {
+        const auto c = static_cast<char32_t>(text[i]);
+        if (kPattern[i] == 'd' ? (c < u'0' || c > u'9') : c != static_cast<char32_t>(kPattern[i]))
+            return std::nullopt;
+    }
+    const auto number = [text](int at, int digits) {
+        int value = 0;
+        for (int i = 0; i < digits; ++i)
+            value = value * 10 + static_cast<int>(text[at + i] - '0');
+        return value;
+    };
+    StoredDateTimeParts p;
+    p.year = number(0, 4);
+    p.month = number(5, 2);
+    p.day = number(8, 2);
+    p.hour = number(11, 2);
+    p.minute = number(14, 2);
+    p.second = number(17, 2);
+    if (!QDate::isValid(p.year, p.month, p.day) || !QTime::isValid(p.hour, p.minute, p.second))
+        return std::nullopt;
+    return p;
+}
+
+void appendNumber(QByteArray &out, int value)
+{
+    char digits[4];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && count < 4);
+    while (count > 0)
+        out.append(digits[--count]);
+}
+
+} // namespace
+
+std::optional<StoredDateTimeParts> plainStoredDateTime(QByteArrayView text)
+{
+    return plainParts(text.data(), text.size());
+}
+
+std::optional<StoredDateTimeParts> plainStoredDateTime(QStringView text)
+{
+    return plainParts(text.utf16(), text.size());
+}
+
+void appendDateText(QByteArray &utf8, const StoredDateTimeParts &parts)
+{
+    appendNumber(utf8, parts.year);
+    utf8.append("年");
+    appendNumber(utf8, parts.month);
+    utf8.append("月");
+    appendNumber(utf8, parts.day);
+    utf8.append("日");
+    if (parts.second != 0 || parts.minute != 0 || parts.hour != 0) {
+        appendNumber(utf8, parts.hour);
+        utf8.append("时");
+        if (parts.second != 0 || parts.minute != 0) {
+            appendNumber(utf8, parts.minute);
+            utf8.append("分");
+            if (parts.second != 0) {
+                appendNumber(utf8, parts.second);
+                utf8.append("秒");
+            }
+        }
+    }
+}
+
+QString dayText(const StoredDateTimeParts &parts)
+{
+    return DateText(QDate(parts.year, parts.month, parts.day));
+}
+
 QString dayStart(const QDate &day)
 {
     return storedDateTime(QDateTime(day, QTime(0, 0)));

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 // The program's text forms of dates and numbers, shared by every window and statement.
 
@@ -22,6 +26,25 @@ QDateTime zeroDateTime();
 // The stored form of a date-time: always 19 characters, "YYYY-MM-DD HH:MM:SS", so text order is time order.
 QString storedDateTime(const QDateTime &value);
 QDateTime parseStoredDateTime(const QString &text);
+
+// A stored date-time read digit by digit, for lists that read many: only a text in the exact stored form that
+// names a real day and time gives parts, anything else nothing (parseStoredDateTime then decides). Reading them
+// needs no time zone, which a local QDateTime looks up (a file's status included) for every value it is built from.
+struct StoredDateTimeParts
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+std::optional<StoredDateTimeParts> plainStoredDateTime(QByteArrayView text);
+std::optional<StoredDateTimeParts> plainStoredDateTime(QStringView text);
+// DateText of the parts (the time only as far as it is not zero), appended as UTF-8.
+void appendDateText(QByteArray &utf8, const StoredDateTimeParts &parts);
+// DateText of the day alone, as DateText(const QDate &) gives it.
+QString dayText(const StoredDateTimeParts &parts);
 
 // A day's bounds in stored form: 00:00:00 and 23:59:59 of the day.
 QString dayStart(const QDate &day);

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 
 #include <algorithm>
 #include <unordered_map>
@@ -139,6 +140,12 @@ LazyGrid::LazyGrid(QWidget *parent)
     , m_model(new LazyGridModel(this))
 {
     setModel(m_model);
+    // The headers draw no selection (sections are not highlighted), yet one that shares the view's selection asks,
+    // at every repaint, whether each column is selected in every row: over a million selected rows (Ctrl+A) that
+    // is most of the selection's cost. A selection of their own, which stays empty, spares them the question.
+    auto *headerSelection = new QItemSelectionModel(m_model, this);
+    horizontalHeader()->setSelectionModel(headerSelection);
+    verticalHeader()->setSelectionModel(headerSelection);
     Grid::setListBehaviour(this);
     verticalHeader()->setDefaultSectionSize(m_rowHeight);
     connect(this, &QAbstractItemView::doubleClicked, this,

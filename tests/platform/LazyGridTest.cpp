@@ -2,6 +2,7 @@
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QHelpEvent>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QToolTip>
 
@@ -156,6 +157,28 @@ TEST_F(LazyGridTest, TheSelectionGivesRangesAndKeysWithoutReadingTheRows)
     EXPECT_EQ((QList<std::pair<int, int>>{{1, kMillion}}), grid->selectedRanges());
     EXPECT_EQ(kMillion, grid->selectedRowCount());
     EXPECT_EQ(readsBefore, rows->blockReads) << "selecting reads no rows";
+    // The headers, which draw no selection, are not handed the million selected rows to ask about at each repaint.
+    EXPECT_FALSE(grid->horizontalHeader()->selectionModel()->hasSelection());
+}
+
+// Both kinds of list draw their texts unshaped, and otherwise in their window's font, following it when it changes.
+TEST(ListFont, IsTheWindowsFontUnshaped)
+{
+    QWidget window;
+    window.setFont(QFont(QStringLiteral("AR PL UMing CN"), 14));
+    auto *grid = new Grid(&window);
+    auto *lazy = new LazyGrid(&window);
+    for (QTableView *list : {static_cast<QTableView *>(grid), static_cast<QTableView *>(lazy)}) {
+        EXPECT_EQ(window.font().family(), list->font().family());
+        EXPECT_EQ(14, list->font().pointSize());
+        EXPECT_TRUE(list->font().styleStrategy() & QFont::PreferNoShaping);
+    }
+    window.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    for (QTableView *list : {static_cast<QTableView *>(grid), static_cast<QTableView *>(lazy)}) {
+        EXPECT_EQ(window.font().family(), list->font().family());
+        EXPECT_EQ(9, list->font().pointSize());
+        EXPECT_TRUE(list->font().styleStrategy() & QFont::PreferNoShaping);
+    }
 }
 
 TEST_F(LazyGridTest, CurrentRowAndDoubleClickCountFromTheFirstDataRow)

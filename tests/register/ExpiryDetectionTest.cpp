@@ -179,6 +179,36 @@ TEST_F(ExpiryDetectionTest, TheStatementWalksTheIndexOfTheLicencesInForce)
     EXPECT_TRUE(steps.join(u'|').contains(QStringLiteral("发证数据_在用"))) << steps.join(u'|').toStdString();
 }
 
+// An end date is written as DateText writes it, the time of day included. One the table holds in the stored form but
+// that names no real time is listed by its text's place in time order, as its day's midnight; one with no real day,
+// as the zero date. A TAB, CR or LF in a name becomes a space.
+TEST_F(ExpiryDetectionTest, WritesEveryStoredEndDateAsTheRegisterReadsIt)
+{
+    const std::pair<const char *, const char *> ends[] = {
+            {"2026-03-06 09:05:00", "2026年3月6日9时5分"}, {"2026-03-05 00:00:07", "2026年3月5日0时0分7秒"},
+            {"2026-03-05 24:00:00", "2026年3月5日"},       {"2026-02-30 10:00:00", "1899年12月30日"},
+            {"2025-02-28 23:00:00", "2025年2月28日23时"},
+    };
+    for (int i = 0; i < 5; ++i) {
+        licenceEnding(i + 1, 0);
+        ASSERT_EQ(1, context->database.executeStatement(
+                             QStringLiteral("update 发证数据 set 终止时间=?, 单位名称=? where 单位名称=?"),
+                             {QString::fromUtf8(ends[i].first), QStringLiteral("单位\t%1\r\n").arg(i + 1),
+                              QStringLiteral("单位%1").arg(i + 1)}));
+    }
+
+    const expiry::Result result = expiry::run(context->database, clock.today(), 3, context->paths.dataDir);
+    ASSERT_TRUE(result.read);
+    const QString n = QStringLiteral("某餐证字（2025）123456%1号");
+    QStringList lines;
+    for (int i = 0; i < 5; ++i) {
+        lines << QStringLiteral("单位 %1  \t").arg(i + 1) + n.arg(i + 1, 6, 10, QLatin1Char('0')) + QLatin1Char('\t')
+                         + QString::fromUtf8(ends[i].second);
+    }
+    EXPECT_EQ(listFile(lines.mid(0, 3)), readFile(soonFile()));
+    EXPECT_EQ(listFile(lines.mid(3)), readFile(expiredFile()));
+}
+
 // On a full disk neither list is claimed as written or opened, and the earlier lists stay as they were.
 TEST_F(ExpiryDetectionTest, ListsTheDiskCannotTakeAreNamedAndTheEarlierOnesKept)
 {

@@ -64,6 +64,43 @@ TEST_F(DatabaseTest, CountAndPositionOnALargeResult)
     EXPECT_EQ(5000, rs.recordCount());
 }
 
+// The count leaves out an order that ends the statement, and only such an order.
+TEST_F(DatabaseTest, TheCountIsTheRowsTheStatementGives)
+{
+    insertLicences(5);
+    const struct
+    {
+        const char *sql;
+        QVariantList values;
+        int rows;
+    } cases[] = {
+            {"select * from 发证数据 order by 许可证号 asc", {}, 5},
+            {"select * from 发证数据 where 发证备注<>? ORDER\n  BY 许可证号 desc, 单位名称",
+             {QStringLiteral("注销")},
+             5},
+            {"select * from 发证数据 order by 许可证号 limit 2", {}, 2},
+            {"select * from 发证数据 order by 许可证号 limit ? offset ?", {2, 4}, 1},
+            {"select * from 发证数据 order by 许可证号 limit -1 offset 3", {}, 2},
+            {"select * from 发证数据 where 单位名称<>'x order by y' and 单位名称<>'单位1' order by 许可证号", {}, 4},
+            {"select * from (select * from 发证数据 order by 许可证号 limit 3) as 前三 order by 单位名称", {}, 3},
+            {"select * from 发证数据 where 单位名称<>? order by case when 单位名称=? then 0 else 1 end",
+             {QStringLiteral("单位1"), QStringLiteral("单位2")},
+             4},
+            {"select * from 发证数据 where 单位名称 in (select 单位名称 from 发证数据 order by 单位名称 limit 2)",
+             {},
+             2},
+    };
+    for (const auto &c : cases) {
+        Recordset rs(context->database);
+        ASSERT_TRUE(rs.openQuery(QString::fromUtf8(c.sql), c.values)) << c.sql;
+        EXPECT_EQ(c.rows, rs.recordCount()) << c.sql;
+        int read = 0;
+        for (; !rs.atEnd(); rs.moveNext())
+            ++read;
+        EXPECT_EQ(c.rows, read) << c.sql;
+    }
+}
+
 TEST_F(DatabaseTest, OpeningAQueryReplacesTheResultItHeld)
 {
     insertLicences(2);

@@ -75,6 +75,36 @@ TEST(StoredDateTime, IsNineteenCharactersAndRoundTrips)
     EXPECT_EQ(QStringLiteral("2014-03-05 23:59:59"), dayEnd(QDate(2014, 3, 5)));
 }
 
+// The digit-wise reading takes only the exact stored form of a real day and time, and writes what DateText of the
+// parsed date-time writes; everything else is left to parseStoredDateTime.
+TEST(StoredDateTime, ReadDigitWiseGivesTheSameTextOrLeavesTheTextAlone)
+{
+    const std::pair<const char *, bool> cases[] = {
+            {"2014-03-05 00:00:00", true},      {"2014-03-05 09:00:00", true},
+            {"2014-03-05 09:05:07", true},      {"2014-03-05 00:00:07", true},
+            {"2014-03-05 00:30:00", true},      {"0001-01-01 00:00:00", true},
+            {"9999-12-31 23:59:59", true},      {"2024-02-29 00:00:00", true},
+            {"2023-02-29 00:00:00", false},     {"2014-13-05 00:00:00", false},
+            {"2014-03-05 24:00:00", false},     {"2014-03-05 23:60:00", false},
+            {"0000-01-01 00:00:00", false},     {"2014-03-05T09:00:00", false},
+            {"2014-03-05 09:00", false},        {"2014-03-05", false},
+            {"2014-3-5 09:00:00", false},       {"2014-03-05 09:00:00.5", false},
+            {"２０１４-03-05 00:00:00", false}, {"", false},
+    };
+    for (const auto &[text, plain] : cases) {
+        const QString stored = QString::fromUtf8(text);
+        const auto parts = plainStoredDateTime(QByteArrayView(text));
+        ASSERT_EQ(plain, parts.has_value()) << text;
+        EXPECT_EQ(plain, plainStoredDateTime(QStringView(stored)).has_value()) << text;
+        if (!parts)
+            continue;
+        QByteArray utf8("前");
+        appendDateText(utf8, *parts);
+        EXPECT_EQ(QStringLiteral("前") + DateText(parseStoredDateTime(stored)), QString::fromUtf8(utf8)) << text;
+        EXPECT_EQ(DateText(parseStoredDateTime(stored).date()), dayText(*parts)) << text;
+    }
+}
+
 TEST(RoundHalfAway, RoundsToTwoDecimals)
 {
     EXPECT_EQ(QStringLiteral("12.35"), NumberText(roundHalfAway(12.346, 2)));
