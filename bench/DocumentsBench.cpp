@@ -24,7 +24,7 @@
 #include "platform/DocumentConverter.h"
 #include "platform/Office.h"
 #include "platform/Shell.h"
-#include "platform/SpreadsheetWriter.h"
+#include "platform/WorkbookStream.h"
 #include "platform/TemplateDocument.h"
 #include "platform/ZipPackage.h"
 #include "procedure/AcceptanceWindow.h"
@@ -208,11 +208,11 @@ const std::array<std::string, kColumns> &header()
 void streamProgram(benchmark::State &state)
 {
     const auto pool = licencePool();
-    std::vector<QList<QByteArray>> rows;
+    std::vector<std::vector<QByteArrayView>> rows;
     for (const auto &row : pool) {
-        QList<QByteArray> cells;
+        std::vector<QByteArrayView> cells;
         for (const std::string &cell : row)
-            cells << QByteArray::fromStdString(cell);
+            cells.emplace_back(cell.data(), static_cast<qsizetype>(cell.size()));
         rows.push_back(cells);
     }
     QStringList names;
@@ -221,8 +221,7 @@ void streamProgram(benchmark::State &state)
     QTemporaryDir folder;
     int sheets = 0;
     for (auto _ : state) {
-        SpreadsheetWriter writer(folder.path(), QStringLiteral("发证数据"), BenchClock().now(),
-                                 SpreadsheetWriter::Mode::Streaming);
+        WorkbookStream writer(folder.path(), QStringLiteral("发证数据"), BenchClock().now());
         bool ok = writer.writeHeader(names);
         for (int r = 0; r < kRows && ok; ++r)
             ok = writer.appendRow(rows[static_cast<size_t>(r % kPoolRows)]);
@@ -265,12 +264,12 @@ void sheetOverflow(benchmark::State &state)
 {
     QTemporaryDir folder;
     for (auto _ : state) {
-        SpreadsheetWriter writer(folder.path(), QStringLiteral("发证数据"), BenchClock().now(),
-                                 SpreadsheetWriter::Mode::Streaming);
+        WorkbookStream writer(folder.path(), QStringLiteral("发证数据"), BenchClock().now());
         bool ok = writer.writeHeader({QStringLiteral("许可证号")});
-        const QList<QByteArray> row{QByteArray("某餐证字（2026）123456000057号")};
-        for (int r = 0; r <= SpreadsheetWriter::kMaxDataRowsPerSheet && ok; ++r)
-            ok = writer.appendRow(r < SpreadsheetWriter::kMaxDataRowsPerSheet ? row : QList<QByteArray>{"最后一行"});
+        const QByteArrayView row[] = {"某餐证字（2026）123456000057号"};
+        const QByteArrayView last[] = {"最后一行"};
+        for (int r = 0; r <= WorkbookStream::kMaxDataRowsPerSheet && ok; ++r)
+            ok = writer.appendRow(std::span<const QByteArrayView>(r < WorkbookStream::kMaxDataRowsPerSheet ? row : last, 1));
         if (!ok || !writer.finish()) {
             state.SkipWithError(qPrintable(writer.errorString()));
             return;
@@ -304,7 +303,7 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     comparison::addPair("1,000,000 x 15 strings, constant memory", "export_stream/program",
-                        "export_stream/libxlsxwriter");
+                        "export_stream/libxlsxwriter", 0.3);
     benchmark::RegisterBenchmark("sheet_overflow/program", sheetOverflow)->Unit(benchmark::kMillisecond)->Iterations(1);
     return true;
 }();

@@ -7,7 +7,7 @@
 #include "platform/FallbackTableFile.h"
 #include "platform/Gbk.h"
 #include "widgets/Grid.h"
-#include "platform/SpreadsheetWriter.h"
+#include "platform/WorkbookStream.h"
 #include "reports/LicenceExport.h"
 #include "store/Texts.h"
 #include "support/FullDisk.h"
@@ -232,7 +232,7 @@ TEST_F(RegisterReportsTest, AllLicencesGoOnInASecondSheetUnderTheHeader)
 {
     insertRegister();
     const QString folder = m_cache.filePath(QStringLiteral("sheets"));
-    SpreadsheetWriter writer(folder, QStringLiteral("发证数据"), clock.now(), SpreadsheetWriter::Mode::Streaming);
+    WorkbookStream writer(folder, QStringLiteral("发证数据"), clock.now());
     writer.setMaxDataRowsPerSheet(2);
     qint64 rows = 0;
     EXPECT_EQ(licenceExport::Outcome::Written,
