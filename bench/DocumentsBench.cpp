@@ -269,7 +269,8 @@ void sheetOverflow(benchmark::State &state)
         const QByteArrayView row[] = {"某餐证字（2026）123456000057号"};
         const QByteArrayView last[] = {"最后一行"};
         for (int r = 0; r <= WorkbookStream::kMaxDataRowsPerSheet && ok; ++r)
-            ok = writer.appendRow(std::span<const QByteArrayView>(r < WorkbookStream::kMaxDataRowsPerSheet ? row : last, 1));
+            ok = writer.appendRow(
+                    std::span<const QByteArrayView>(r < WorkbookStream::kMaxDataRowsPerSheet ? row : last, 1));
         if (!ok || !writer.finish()) {
             state.SkipWithError(qPrintable(writer.errorString()));
             return;
@@ -280,8 +281,9 @@ void sheetOverflow(benchmark::State &state)
         const std::optional<ZipPackage> package = ZipPackage::fromBytes(file.readAll(), nullptr, qint64(1) << 31);
         const QByteArray second
                 = package ? package->read(QStringLiteral("xl/worksheets/sheet2.xml")).value_or("") : QByteArray();
-        if (writer.sheetCount() != 2 || !second.contains("<c r=\"A1\" t=\"inlineStr\"><is><t>许可证号</t>")
-            || !second.contains("<c r=\"A2\" t=\"inlineStr\"><is><t>最后一行</t>") || second.contains("r=\"A3\"")) {
+        if (writer.sheetCount() != 2 || !second.contains("<row r=\"1\"><c t=\"inlineStr\"><is><t>许可证号</t>")
+            || !second.contains("<row r=\"2\"><c t=\"inlineStr\"><is><t>最后一行</t>")
+            || second.contains("<row r=\"3\"")) {
             state.SkipWithError("the second sheet does not hold the header and the last licence");
             return;
         }

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <array>
+#include <charconv>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,10 +17,9 @@ namespace {
 // The sheet's text goes to the compression in pieces of this size.
 constexpr qsizetype kXmlPiece = 256 * 1024;
 
-constexpr char kSheetStart[]
-        = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-          "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+constexpr char kSheetStart[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                               "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                               "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
 constexpr char kSheetEnd[] = "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" "
                              "header=\"0.3\" footer=\"0.3\"/></worksheet>";
 
@@ -278,10 +278,12 @@ bool WorkbookStream::appendRow(std::span<const QByteArrayView> utf8Cells)
 
 bool WorkbookStream::writeRow(std::span<const QByteArrayView> cells, int row)
 {
-    m_rowNumberLength = std::snprintf(m_rowNumber, sizeof m_rowNumber, "%d", row);
+    m_rowNumberLength
+            = static_cast<int>(std::to_chars(m_rowNumber, m_rowNumber + sizeof m_rowNumber, row).ptr - m_rowNumber);
     put("<row r=\"");
     put(QByteArrayView(m_rowNumber, m_rowNumberLength));
     put("\">");
+    m_skipped = false;
     for (size_t column = 0; column < cells.size(); ++column) {
         if (!cell(cells[column], static_cast<int>(column), row))
             return false;
@@ -292,27 +294,37 @@ bool WorkbookStream::writeRow(std::span<const QByteArrayView> cells, int row)
 
 bool WorkbookStream::cell(QByteArrayView text, int column, int row)
 {
-    if (text.isEmpty())
+    if (text.isEmpty()) {
+        m_skipped = true;
         return true;
+    }
     if (text.size() > kMaxCellCharacters && characters(text) > kMaxCellCharacters)
         return fail(QStringLiteral("cell %1%2: more than %3 characters")
                             .arg(QString::number(column + 1), QString::number(row))
                             .arg(kMaxCellCharacters));
-    while (static_cast<size_t>(column) >= m_columns.size())
-        m_columns.push_back(columnLetters(static_cast<int>(m_columns.size())));
+    // A cell takes the column after the one before it; only one after an empty cell needs its address, which
+    // keeps the sheet a fifth shorter and its compression that much faster.
+    QByteArrayView reference;
+    if (m_skipped) {
+        while (static_cast<size_t>(column) >= m_columns.size())
+            m_columns.push_back(columnLetters(static_cast<int>(m_columns.size())));
+        reference = m_columns[static_cast<size_t>(column)];
+    }
     const qsizetype start = m_used;
     bool clean = true;
-    if (!escaped(text, m_columns[static_cast<size_t>(column)], &clean))
+    if (!escaped(text, reference, &clean))
         return false;
     if (clean)
         return true;
     // A control character, a character XML cannot hold or bytes that are not UTF-8: dropped on the long way.
     m_used = start;
     const QByteArray cleaned = xmltext::withoutForbiddenCharacters(QString::fromUtf8(text)).toUtf8();
-    if (cleaned.isEmpty())
+    if (cleaned.isEmpty()) {
+        m_skipped = true;
         return true;
+    }
     clean = true;
-    return escaped(cleaned, m_columns[static_cast<size_t>(column)], &clean) && clean;
+    return escaped(cleaned, reference, &clean) && clean;
 }
 
 bool WorkbookStream::escaped(QByteArrayView text, QByteArrayView reference, bool *clean)
@@ -324,14 +336,21 @@ bool WorkbookStream::escaped(QByteArrayView text, QByteArrayView reference, bool
         std::memcpy(out, s, n);
         out += n;
     };
-    const auto literal = [&append]<size_t N>(const char(&s)[N]) { append(s, N - 1); };
-    literal("<c r=\"");
-    append(reference.data(), static_cast<size_t>(reference.size()));
-    append(m_rowNumber, static_cast<size_t>(m_rowNumberLength));
+    const auto literal = [&append]<size_t N>(const char(&s)[N]) {
+        append(s, N - 1);
+    };
+    if (reference.isEmpty()) {
+        literal("<c t=\"inlineStr\">");
+    } else {
+        literal("<c r=\"");
+        append(reference.data(), static_cast<size_t>(reference.size()));
+        append(m_rowNumber, static_cast<size_t>(m_rowNumberLength));
+        literal("\" t=\"inlineStr\">");
+    }
     if (isBlank(text.front()) || isBlank(text.back()))
-        literal("\" t=\"inlineStr\"><is><t xml:space=\"preserve\">");
+        literal("<is><t xml:space=\"preserve\">");
     else
-        literal("\" t=\"inlineStr\"><is><t>");
+        literal("<is><t>");
     const auto *p = reinterpret_cast<const unsigned char *>(text.data());
     const auto *end = p + text.size();
     while (p < end) {

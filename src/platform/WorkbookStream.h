@@ -15,7 +15,7 @@
 // A new workbook (.xlsx) written row by row straight into its package, for the export of every licence and of the
 // lists: one pass from the rows to the deflated sheet, with memory that does not grow with the rows. Every cell is
 // an inline text, so that long licence numbers and telephone numbers with a leading zero stay as they are; an
-// empty text leaves its cell empty. A header row is repeated at the top of every sheet, and a sheet that is full
+// empty text leaves its cell empty. A cell carries its address only after an empty one (the others follow on). A header row is repeated at the top of every sheet, and a sheet that is full
 // (1,048,575 rows below the header) goes on in a new one.
 //
 // The workbook is written beside its name (".part") and takes the name only once it has been read back whole, so
@@ -86,6 +86,7 @@ private:
     int m_maxDataRows = kMaxDataRowsPerSheet;
     int m_dataRows = 0;
     int m_sheets = 0;
+    bool m_skipped = false; // an empty cell came before in the row
     bool m_inSheet = false;
     bool m_finished = false;
 };

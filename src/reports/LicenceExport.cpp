@@ -3,7 +3,7 @@
 #include <QList>
 #include <QVarLengthArray>
 
-#include <cstdio>
+#include <charconv>
 
 #include "platform/WorkbookStream.h"
 #include "store/ForwardCursor.h"
@@ -31,9 +31,12 @@ int number(QByteArrayView text, qsizetype at, int digits)
 void appendNumber(QByteArray &out, int value)
 {
     char buffer[12];
-    const int n = std::snprintf(buffer, sizeof buffer, "%d", value);
-    out.append(buffer, n);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end - buffer);
 }
+
+// DateText of the stored form into out, reusing what out holds.
+void writeDateText(QByteArray &out, QByteArrayView stored);
 
 } // namespace
 
@@ -49,19 +52,29 @@ QString countStatement()
 
 QByteArray dateTextUtf8(QByteArrayView stored)
 {
+    QByteArray out;
+    writeDateText(out, stored);
+    return out;
+}
+
+namespace {
+
+void writeDateText(QByteArray &out, QByteArrayView stored)
+{
     // The stored form is always YYYY-MM-DD HH:MM:SS; anything else takes the long way.
     static constexpr char kPattern[] = "dddd-dd-dd dd:dd:dd";
     bool plain = stored.size() == 19;
     for (qsizetype i = 0; plain && i < 19; ++i)
         plain = kPattern[i] == 'd' ? isDigit(stored.at(i)) : stored.at(i) == kPattern[i];
+    out.resize(0);
     if (!plain) {
         const QDateTime parsed = parseStoredDateTime(QString::fromUtf8(stored));
-        return parsed.isValid() ? DateText(parsed).toUtf8() : QByteArray(stored.data(), stored.size());
+        out = parsed.isValid() ? DateText(parsed).toUtf8() : QByteArray(stored.data(), stored.size());
+        return;
     }
     const int hour = number(stored, 11, 2);
     const int minute = number(stored, 14, 2);
     const int second = number(stored, 17, 2);
-    QByteArray out;
     out.reserve(40);
     appendNumber(out, number(stored, 0, 4));
     out.append("年");
@@ -82,8 +95,9 @@ QByteArray dateTextUtf8(QByteArrayView stored)
             }
         }
     }
-    return out;
 }
+
+} // namespace
 
 namespace {
 
@@ -151,13 +165,16 @@ Outcome writeAllLicences(LicenceDatabase &database, WorkbookStream &workbook, QS
                 cells[c] = cursor.text(c);
                 break;
             case ColumnKind::DateTime:
-                converted[c] = dateTextUtf8(cursor.text(c));
+                writeDateText(converted[c], cursor.text(c));
                 cells[c] = converted[c];
                 break;
             case ColumnKind::Real: {
+                // As NumberText: %.13g, without the cost of printf.
                 char buffer[64];
-                const int n = std::snprintf(buffer, sizeof buffer, "%.13g", cursor.real(c));
-                converted[c] = QByteArray(buffer, n);
+                const auto end
+                        = std::to_chars(buffer, buffer + sizeof buffer, cursor.real(c), std::chars_format::general, 13)
+                                  .ptr;
+                converted[c] = QByteArray(buffer, end - buffer);
                 cells[c] = converted[c];
                 break;
             }

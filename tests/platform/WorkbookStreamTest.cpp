@@ -78,9 +78,11 @@ TEST(WorkbookStream, TheSameCellsAsLibxlsxwriter)
     const QStringList header{QStringLiteral("单位名称"), QStringLiteral("许可证号"), QStringLiteral(" 联系电话 ")};
     QList<QStringList> rows{header};
     for (int i = 0; i < kAwkward.size(); ++i)
-        rows << QStringList{kAwkward.at(i), kAwkward.at((i + 1) % kAwkward.size()), kAwkward.at((i + 7) % kAwkward.size())};
+        rows << QStringList{kAwkward.at(i), kAwkward.at((i + 1) % kAwkward.size()),
+                            kAwkward.at((i + 7) % kAwkward.size())};
     // Bytes that are not UTF-8 at all come only from the database; libxlsxwriter got them cleaned as QString does.
-    const QList<QByteArray> broken{QByteArray("半个\xe9\xa5"), QByteArray("\xff\xfe坏"), QByteArray("\xed\xa0\x80代理")};
+    const QList<QByteArray> broken{QByteArray("半个\xe9\xa5"), QByteArray("\xff\xfe坏"),
+                                   QByteArray("\xed\xa0\x80代理")};
 
     WorkbookStream workbook(folder.path(), QStringLiteral("发证数据"), kTime);
     ASSERT_TRUE(workbook.writeHeader(header));
@@ -90,7 +92,8 @@ TEST(WorkbookStream, TheSameCellsAsLibxlsxwriter)
         } else {
             QList<QByteArray> utf8;
             for (const QString &text : rows.at(r))
-                utf8 << (text.contains(QChar(0xD800)) ? xmltext::withoutForbiddenCharacters(text).toUtf8() : text.toUtf8());
+                utf8 << (text.contains(QChar(0xD800)) ? xmltext::withoutForbiddenCharacters(text).toUtf8()
+                                                      : text.toUtf8());
             const std::vector<QByteArrayView> views(utf8.begin(), utf8.end());
             ASSERT_TRUE(workbook.appendRow(views)) << r;
         }
