@@ -418,12 +418,17 @@ bool WorkbookStream::finish()
         || !m_zip.addPart("[Content_Types].xml", contentTypes(m_sheets)) || !m_zip.finish())
         return fail(m_zip.error());
     // What reached the disk is read back before it is handed on.
+    // The small parts are unpacked and checked whole; the sheets, by the checksum of their stored bytes (we
+    // wrote their text ourselves, and unpacking a million rows again would cost a third of the export).
     QStringList parts{QStringLiteral("[Content_Types].xml"), QStringLiteral("_rels/.rels"),
                       QStringLiteral("xl/workbook.xml")};
-    for (int sheet = 1; sheet <= m_sheets; ++sheet)
+    std::map<QString, quint32> sheets;
+    for (int sheet = 1; sheet <= m_sheets; ++sheet) {
         parts << QString::fromLatin1(sheetName(sheet));
+        sheets[parts.constLast()] = m_zip.storedChecksum(sheetName(sheet));
+    }
     QString problem;
-    if (!checkWrittenPackage(m_workPath, parts, &problem))
+    if (!checkWrittenPackage(m_workPath, parts, &problem, sheets))
         return fail(problem);
     if (std::rename(QFile::encodeName(m_workPath).constData(), QFile::encodeName(m_path).constData()) != 0)
         return fail(

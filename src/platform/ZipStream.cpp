@@ -116,6 +116,7 @@ bool ZipStream::beginPart(const QByteArray &name)
     entry.name = name;
     entry.offset = m_written;
     entry.crc = crc32(0, nullptr, 0);
+    entry.storedCrc = entry.crc;
     m_entries.push_back(entry);
     // The checksum and sizes are filled in when the part ends.
     char header[30] = {};
@@ -142,13 +143,16 @@ bool ZipStream::deflateInto(int flush)
         m_zip.avail_out = static_cast<uInt>(kOutBuffer - m_outUsed);
         const int rc = deflate(&m_zip, flush);
         const qsizetype produced = (kOutBuffer - m_outUsed) - m_zip.avail_out;
+        Entry &entry = m_entries.back();
+        entry.storedCrc = crc32_z(entry.storedCrc, reinterpret_cast<const Bytef *>(m_out.data() + m_outUsed),
+                                  static_cast<z_size_t>(produced));
         m_outUsed += produced;
-        m_entries.back().compressed += static_cast<quint64>(produced);
+        entry.compressed += static_cast<quint64>(produced);
         m_written += static_cast<quint64>(produced);
         if (rc == Z_STREAM_END)
             return true;
         if (rc != Z_OK && rc != Z_BUF_ERROR)
-            return fail(QStringLiteral("cannot compress %1").arg(QString::fromUtf8(m_entries.back().name)));
+            return fail(QStringLiteral("cannot compress %1").arg(QString::fromUtf8(entry.name)));
         if (flush == Z_NO_FLUSH && m_zip.avail_in == 0)
             return true;
     }
@@ -191,6 +195,15 @@ bool ZipStream::endPart()
     if (::pwrite(m_fd, sizes, sizeof sizes, static_cast<off_t>(entry.offset + 14)) != sizeof sizes)
         return fail(QStringLiteral("cannot write %1: %2").arg(m_path, systemError(errno)));
     return true;
+}
+
+quint32 ZipStream::storedChecksum(const QByteArray &name) const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.name == name)
+            return entry.storedCrc;
+    }
+    return 0;
 }
 
 bool ZipStream::addPart(const QByteArray &name, const QByteArray &content)

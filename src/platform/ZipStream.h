@@ -37,6 +37,9 @@ public:
     bool finish();
 
     const QString &error() const { return m_error; }
+    // The CRC-32 of the stored bytes of the named part as it was written, for checking the file read back; 0 for a
+    // part not written.
+    quint32 storedChecksum(const QByteArray &name) const;
 
 private:
     struct Entry
@@ -44,6 +47,7 @@ private:
         QByteArray name;
         quint64 offset = 0;
         quint32 crc = 0;
+        quint32 storedCrc = 0;
         quint64 compressed = 0;
         quint64 size = 0;
     };

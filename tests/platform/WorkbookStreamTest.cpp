@@ -10,6 +10,7 @@
 #include "platform/WorkbookStream.h"
 #include "platform/XmlText.h"
 #include "platform/ZipPackage.h"
+#include "platform/ZipStream.h"
 #include "support/FullDisk.h"
 #include "support/OfficeReading.h"
 
@@ -233,6 +234,44 @@ TEST(WorkbookStream, FailuresAreReturnedAndLeaveNoFile)
     EXPECT_FALSE(writer.appendRow(QStringList{QStringLiteral("序号")}));
     EXPECT_FALSE(writer.finish());
     EXPECT_FALSE(writer.errorString().isEmpty());
+}
+
+// A sheet is checked by the checksum of its stored bytes as they went out: the file read back passes as written,
+// and a single byte changed on the disk inside the sheet, where the small parts' checks would not look, fails it.
+TEST(WorkbookStream, TheSheetIsCheckedByItsStoredBytes)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("checked.xlsx"));
+    ZipStream zip;
+    ASSERT_TRUE(zip.create(path, kTime));
+    ASSERT_TRUE(zip.beginPart("xl/worksheets/sheet1.xml"));
+    QByteArray rows = "<worksheet><sheetData>";
+    for (int row = 1; row <= 2000; ++row)
+        rows += "<row r=\"" + QByteArray::number(row) + "\"><c t=\"inlineStr\"><is><t>" + QByteArray::number(row * 7919)
+                + "</t></is></c></row>";
+    rows += "</sheetData></worksheet>";
+    ASSERT_TRUE(zip.write(rows.constData(), rows.size()));
+    ASSERT_TRUE(zip.endPart());
+    ASSERT_TRUE(zip.addPart("[Content_Types].xml", "<Types></Types>"));
+    ASSERT_TRUE(zip.finish()) << zip.error().toStdString();
+    const std::map<QString, quint32> stored{
+            {QStringLiteral("xl/worksheets/sheet1.xml"), zip.storedChecksum("xl/worksheets/sheet1.xml")}};
+    const QStringList parts{QStringLiteral("xl/worksheets/sheet1.xml"), QStringLiteral("[Content_Types].xml")};
+    QString problem;
+    EXPECT_TRUE(checkWrittenPackage(path, parts, &problem, stored)) << problem.toStdString();
+    EXPECT_EQ(rows, ZipPackage::fromBytes(readFile(path))->read(QStringLiteral("xl/worksheets/sheet1.xml")));
+
+    EXPECT_FALSE(checkWrittenPackage(path, parts, &problem, {{parts.first(), stored.begin()->second + 1}}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(200));
+    char byte = 0;
+    ASSERT_TRUE(file.getChar(&byte));
+    ASSERT_TRUE(file.seek(200));
+    ASSERT_TRUE(file.putChar(static_cast<char>(byte ^ 0x10)));
+    file.close();
+    EXPECT_FALSE(checkWrittenPackage(path, parts, &problem, stored));
+    EXPECT_TRUE(problem.contains(QStringLiteral("sheet1.xml"))) << problem.toStdString();
 }
 
 struct FullDiskCase
