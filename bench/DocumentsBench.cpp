@@ -24,7 +24,7 @@
 #include "platform/DocumentConverter.h"
 #include "platform/Office.h"
 #include "platform/Shell.h"
-#include "platform/SpreadsheetWriter.h"
+#include "platform/WorkbookStream.h"
 #include "platform/TemplateDocument.h"
 #include "platform/ZipPackage.h"
 #include "procedure/AcceptanceWindow.h"
@@ -208,11 +208,11 @@ const std::array<std::string, kColumns> &header()
 void streamProgram(benchmark::State &state)
 {
     const auto pool = licencePool();
-    std::vector<QList<QByteArray>> rows;
+    std::vector<std::vector<QByteArrayView>> rows;
     for (const auto &row : pool) {
-        QList<QByteArray> cells;
+        std::vector<QByteArrayView> cells;
         for (const std::string &cell : row)
-            cells << QByteArray::fromStdString(cell);
+            cells.emplace_back(cell.data(), static_cast<qsizetype>(cell.size()));
         rows.push_back(cells);
     }
     QStringList names;
@@ -221,8 +221,7 @@ void streamProgram(benchmark::State &state)
     QTemporaryDir folder;
     int sheets = 0;
     for (auto _ : state) {
-        SpreadsheetWriter writer(folder.path(), QStringLiteral("发证数据"), BenchClock().now(),
-                                 SpreadsheetWriter::Mode::Streaming);
+        WorkbookStream writer(folder.path(), QStringLiteral("发证数据"), BenchClock().now());
         bool ok = writer.writeHeader(names);
         for (int r = 0; r < kRows && ok; ++r)
             ok = writer.appendRow(rows[static_cast<size_t>(r % kPoolRows)]);
@@ -265,12 +264,13 @@ void sheetOverflow(benchmark::State &state)
 {
     QTemporaryDir folder;
     for (auto _ : state) {
-        SpreadsheetWriter writer(folder.path(), QStringLiteral("发证数据"), BenchClock().now(),
-                                 SpreadsheetWriter::Mode::Streaming);
+        WorkbookStream writer(folder.path(), QStringLiteral("发证数据"), BenchClock().now());
         bool ok = writer.writeHeader({QStringLiteral("许可证号")});
-        const QList<QByteArray> row{QByteArray("某餐证字（2026）123456000057号")};
-        for (int r = 0; r <= SpreadsheetWriter::kMaxDataRowsPerSheet && ok; ++r)
-            ok = writer.appendRow(r < SpreadsheetWriter::kMaxDataRowsPerSheet ? row : QList<QByteArray>{"最后一行"});
+        const QByteArrayView row[] = {"某餐证字（2026）123456000057号"};
+        const QByteArrayView last[] = {"最后一行"};
+        for (int r = 0; r <= WorkbookStream::kMaxDataRowsPerSheet && ok; ++r)
+            ok = writer.appendRow(
+                    std::span<const QByteArrayView>(r < WorkbookStream::kMaxDataRowsPerSheet ? row : last, 1));
         if (!ok || !writer.finish()) {
             state.SkipWithError(qPrintable(writer.errorString()));
             return;
@@ -281,8 +281,9 @@ void sheetOverflow(benchmark::State &state)
         const std::optional<ZipPackage> package = ZipPackage::fromBytes(file.readAll(), nullptr, qint64(1) << 31);
         const QByteArray second
                 = package ? package->read(QStringLiteral("xl/worksheets/sheet2.xml")).value_or("") : QByteArray();
-        if (writer.sheetCount() != 2 || !second.contains("<c r=\"A1\" t=\"inlineStr\"><is><t>许可证号</t>")
-            || !second.contains("<c r=\"A2\" t=\"inlineStr\"><is><t>最后一行</t>") || second.contains("r=\"A3\"")) {
+        if (writer.sheetCount() != 2 || !second.contains("<row r=\"1\"><c t=\"inlineStr\"><is><t>许可证号</t>")
+            || !second.contains("<row r=\"2\"><c t=\"inlineStr\"><is><t>最后一行</t>")
+            || second.contains("<row r=\"3\"")) {
             state.SkipWithError("the second sheet does not hold the header and the last licence");
             return;
         }
@@ -304,7 +305,7 @@ const bool registered = [] {
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     comparison::addPair("1,000,000 x 15 strings, constant memory", "export_stream/program",
-                        "export_stream/libxlsxwriter");
+                        "export_stream/libxlsxwriter", 0.3);
     benchmark::RegisterBenchmark("sheet_overflow/program", sheetOverflow)->Unit(benchmark::kMillisecond)->Iterations(1);
     return true;
 }();

@@ -27,7 +27,7 @@
 #include "platform/Office.h"
 #include "platform/Shell.h"
 #include "register/QueryPanel.h"
-#include "platform/SpreadsheetWriter.h"
+#include "platform/WorkbookStream.h"
 #include "register/RegisterController.h"
 #include "reports/CombinedQueryTab.h"
 #include "reports/LicenceExport.h"
@@ -37,8 +37,9 @@
 namespace {
 
 constexpr double kLimitMb = 150.0;
-// The export of every licence streams a million rows through libxlsxwriter's temporary files.
-constexpr double kExportLimitMb = 200.0;
+// The export of every licence streams a million rows straight into the package; the peak of the whole run, the
+// export included, stays within the same limit.
+constexpr double kExportLimitMb = 150.0;
 
 // Logs in as the generated database's operator; every other prompt is answered silently.
 class LoginPrompter : public SilentPrompter
@@ -182,8 +183,7 @@ int memoryReport()
     // The export of every licence: the peak of the whole run must stay under its own limit.
     {
         QTemporaryDir output;
-        SpreadsheetWriter writer(output.path(), QStringLiteral("发证数据"), clock.now(),
-                                 SpreadsheetWriter::Mode::Streaming);
+        WorkbookStream writer(output.path(), QStringLiteral("发证数据"), clock.now());
         qint64 exported = 0;
         const bool written = licenceExport::writeAllLicences(context.database, writer, nullptr, &exported)
                                      == licenceExport::Outcome::Written

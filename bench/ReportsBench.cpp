@@ -25,7 +25,7 @@
 #include "SilentPrompter.h"
 #include "SqlitePage.h"
 #include "widgets/LazyGrid.h"
-#include "platform/SpreadsheetWriter.h"
+#include "platform/WorkbookStream.h"
 #include "reports/CombinedQuery.h"
 #include "reports/LicenceExport.h"
 #include "reports/Statistics.h"
@@ -48,8 +48,7 @@ void exportProgram(benchmark::State &state)
     QTemporaryDir folder;
     qint64 rows = 0;
     for (auto _ : state) {
-        SpreadsheetWriter writer(folder.path(), QStringLiteral("发证数据"), BenchClock().now(),
-                                 SpreadsheetWriter::Mode::Streaming);
+        WorkbookStream writer(folder.path(), QStringLiteral("发证数据"), BenchClock().now());
         QString error;
         if (licenceExport::writeAllLicences(database, writer, &error, &rows) != licenceExport::Outcome::Written
             || !writer.finish()) {
@@ -263,7 +262,7 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("export_all/libxlsxwriter", exportLibxlsxwriter)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
-    comparison::addPair("export every licence vs libxlsxwriter", "export_all/program", "export_all/libxlsxwriter", 1.3);
+    comparison::addPair("export every licence vs libxlsxwriter", "export_all/program", "export_all/libxlsxwriter", 0.3);
     benchmark::RegisterBenchmark("statistics/program", statisticsProgram)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("statistics/sqlite3", statisticsBaseline)->Unit(benchmark::kMillisecond);
     comparison::addPair("statistics, 18 regions, ten years", "statistics/program", "statistics/sqlite3", 1.2);

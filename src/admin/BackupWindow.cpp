@@ -17,6 +17,7 @@
 #include "admin/Restart.h"
 #include "context/AppContext.h"
 #include "widgets/NamedControl.h"
+#include "widgets/WorkProgressWindow.h"
 #include "platform/Prompter.h"
 
 namespace {
@@ -74,6 +75,18 @@ auto BackupWindow::whileWorking(const QString &text, Work work)
     m_working = true;
     LongWork longWork({m_tabs, m_exit}, m_progress, m_workLabel, text);
     auto result = work(longWork.progress());
+    m_working = false;
+    return result;
+}
+
+template<class Work>
+auto BackupWindow::cancellable(const QString &text, Work work)
+{
+    m_working = true;
+    auto result = [&] {
+        WorkProgressWindow window(text, this);
+        return work(window.progress());
+    }();
     m_working = false;
     return result;
 }
@@ -205,11 +218,14 @@ void BackupWindow::backup()
 {
     if (!roomFor(m_context.paths.backupDir(), kBackupFailedTitle, QStringLiteral("没有备份")))
         return;
-    const FileResult result = whileWorking(QStringLiteral("正在备份…"), [&](const Progress &progress) {
+    const FileResult result = cancellable(QStringLiteral("正在备份…"), [&](const Progress &progress) {
         return backUpOfficeDatabase(m_context, progress);
     });
     listBackups();
-    if (result)
+    if (result.cancelled)
+        m_context.prompter.inform(QStringLiteral("已取消，没有写入备份文件。"), kBackupTitle, this,
+                                  Prompter::Icon::Information);
+    else if (result)
         m_context.prompter.inform(QStringLiteral("备份文件“%1”备份完成").arg(QFileInfo(result.path).fileName()),
                                   kBackupTitle, this, Prompter::Icon::Information);
     else
@@ -275,10 +291,15 @@ void BackupWindow::restore()
 
 void BackupWindow::compact()
 {
-    const CompactionOutcome outcome = whileWorking(QStringLiteral("正在压缩…"), [&](const Progress &progress) {
+    const CompactionOutcome outcome = cancellable(QStringLiteral("正在压缩…"), [&](const Progress &progress) {
         return compactDatabase(m_context, progress, m_rename);
     });
     Prompter &prompter = m_context.prompter;
+    if (outcome.cancelled) {
+        prompter.inform(QStringLiteral("已取消压缩，数据库没有改动。"), Prompter::tipTitle(), this,
+                        Prompter::Icon::Information);
+        return;
+    }
     if (outcome.result == 4) {
         prompter.inform(
                 QStringLiteral("数据保存在数据库服务器上，服务器会自动整理数据（autovacuum），不需要在这里压缩。"),

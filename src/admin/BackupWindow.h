@@ -40,6 +40,9 @@ private:
     // the work gives.
     template<class Work>
     auto whileWorking(const QString &text, Work work);
+    // The same in a modal progress window with "取消", for work that can stop and leave nothing behind.
+    template<class Work>
+    auto cancellable(const QString &text, Work work);
     QWidget *buildBackupTab();
     QWidget *buildRestoreTab();
     QWidget *buildCompactionTab();

@@ -199,6 +199,7 @@ CompactionOutcome compactDatabase(AppContext &context, const Progress &progress,
     const FileResult copy = compactedCopy(live, progress);
     if (!copy) {
         outcome.result = 2;
+        outcome.cancelled = copy.cancelled;
         outcome.engineError = copy.error;
         return outcome;
     }

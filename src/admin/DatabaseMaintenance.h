@@ -56,7 +56,8 @@ struct CompactionOutcome
     // why); 3 the copy could not take the database's place. With 2 and 3 the database is exactly as it was.
     // 4: the register is on the office's server, which reclaims room itself (autovacuum); nothing to do here.
     int result = 0;
-    bool noSpace = false; // nothing was tried
+    bool noSpace = false;   // nothing was tried
+    bool cancelled = false; // the user stopped it; the database is as it was (result 2)
     QString engineError;
     QString error;
     qint64 sizeBefore = 0;

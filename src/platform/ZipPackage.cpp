@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <zip.h>
+#include <zlib.h>
 
 namespace {
 
@@ -378,7 +379,40 @@ std::optional<QByteArray> ZipPackage::toBytes(QString *error) const
     return bytes;
 }
 
-bool checkWrittenPackage(const QString &path, const QStringList &requiredParts, QString *error)
+namespace {
+
+// Reads the stored bytes of a part through and compares their CRC-32 and count with what the writer kept.
+bool storedBytesMatch(zip_t *archive, zip_uint64_t index, quint32 expected, QString *error)
+{
+    const QString name = QString::fromUtf8(zip_get_name(archive, index, 0));
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    zip_file_t *file = nullptr;
+    if (zip_stat_index(archive, index, 0, &stat) < 0 || !(stat.valid & ZIP_STAT_COMP_SIZE)
+        || !(file = zip_fopen_index(archive, index, ZIP_FL_COMPRESSED))) {
+        setError(error, QStringLiteral("%1: %2").arg(name, QString::fromUtf8(zip_strerror(archive))));
+        return false;
+    }
+    std::vector<char> buffer(1 << 20);
+    uLong crc = crc32(0, nullptr, 0);
+    zip_uint64_t total = 0;
+    zip_int64_t read = 0;
+    while ((read = zip_fread(file, buffer.data(), buffer.size())) > 0) {
+        crc = crc32_z(crc, reinterpret_cast<const Bytef *>(buffer.data()), static_cast<z_size_t>(read));
+        total += static_cast<zip_uint64_t>(read);
+    }
+    zip_fclose(file);
+    if (read < 0 || total != stat.comp_size || crc != expected) {
+        setError(error, QStringLiteral("%1 is not what was written").arg(name));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool checkWrittenPackage(const QString &path, const QStringList &requiredParts, QString *error,
+                         const std::map<QString, quint32> &storedChecksums)
 {
     int code = 0;
     Archive archive(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
@@ -397,6 +431,13 @@ bool checkWrittenPackage(const QString &path, const QStringList &requiredParts, 
     }
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
+        const auto stored
+                = storedChecksums.find(QString::fromUtf8(zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0)));
+        if (stored != storedChecksums.end()) {
+            if (!storedBytesMatch(archive.get(), static_cast<zip_uint64_t>(i), stored->second, error))
+                return false;
+            continue;
+        }
         XmlProlog prolog;
         std::string tail;
         const auto take = [&](const char *data, qsizetype size, QString *) {

@@ -52,4 +52,9 @@ private:
 // Checks a zip file the program has written before anyone relies on it: it opens, every part reads through to its
 // end and matches its checksum and declared size, each of the parts named is there, and every XML part ends with
 // the end tag of its root element (a part cut short by a full disk does not). False with error saying what is wrong.
-bool checkWrittenPackage(const QString &path, const QStringList &requiredParts, QString *error = nullptr);
+//
+// A part in storedChecksums is checked by the CRC-32 of its stored (compressed) bytes, which its writer computed as
+// they went out, instead of being unpacked: the same proof that what reached the disk is what was written, for a
+// sheet of a million rows at a tenth of the cost.
+bool checkWrittenPackage(const QString &path, const QStringList &requiredParts, QString *error = nullptr,
+                         const std::map<QString, quint32> &storedChecksums = {});

@@ -12,7 +12,7 @@
 #include "platform/OutputFolder.h"
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
-#include "platform/SpreadsheetWriter.h"
+#include "platform/WorkbookStream.h"
 
 ExportedGrid ExportedGrid::of(const Grid &grid)
 {
@@ -36,7 +36,7 @@ ExportedGrid ExportedGrid::of(const LazyGrid &grid)
             }};
 }
 
-bool writeGridWorkbook(const ExportedGrid &grid, SpreadsheetWriter &writer, QString *error)
+bool writeGridWorkbook(const ExportedGrid &grid, WorkbookStream &writer, QString *error)
 {
     bool ok = grid.rows > 0 ? writer.writeHeader(grid.rowTexts(0)) : writer.writeHeader({});
     for (int row = 1; ok && row < grid.rows; ++row)
@@ -51,8 +51,7 @@ namespace {
 GridExportResult toWorkbook(AppContext &context, const ExportedGrid &grid, const QString &name, QWidget *parent)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    SpreadsheetWriter writer(OutputFolder::standardPath(), name, context.clock.now(),
-                             SpreadsheetWriter::Mode::Streaming);
+    WorkbookStream writer(OutputFolder::standardPath(), name, context.clock.now());
     const bool written = writeGridWorkbook(grid, writer) && writer.finish();
     QApplication::restoreOverrideCursor();
     if (!written) {

@@ -9,7 +9,7 @@ class AppContext;
 class Grid;
 class LazyGrid;
 class QWidget;
-class SpreadsheetWriter;
+class WorkbookStream;
 
 // A grid as the exports read it: row 0 is the header row, then the data rows, read in order one at a time.
 struct ExportedGrid
@@ -23,9 +23,9 @@ struct ExportedGrid
     static ExportedGrid of(const LazyGrid &grid);
 };
 
-// Writes the grid into a streaming workbook: grid row r, cell c at spreadsheet row r + 1, column c + 1 (the header
+// Writes the grid into a workbook: grid row r, cell c at spreadsheet row r + 1, column c + 1 (the header
 // row at a1 …), every cell as text. False with error when a row could not be written.
-bool writeGridWorkbook(const ExportedGrid &grid, SpreadsheetWriter &writer, QString *error = nullptr);
+bool writeGridWorkbook(const ExportedGrid &grid, WorkbookStream &writer, QString *error = nullptr);
 
 // Where an export goes: the workbook's name in the private output folder, and the name of the fallback file in
 // the data folder for when no spreadsheet application is there.

@@ -1,10 +1,11 @@
 #include "reports/LicenceExport.h"
 
 #include <QList>
+#include <QVarLengthArray>
 
-#include <cstdio>
+#include <charconv>
 
-#include "platform/SpreadsheetWriter.h"
+#include "platform/WorkbookStream.h"
 #include "store/ForwardCursor.h"
 #include "store/LicenceRecord.h"
 #include "store/Texts.h"
@@ -30,9 +31,12 @@ int number(QByteArrayView text, qsizetype at, int digits)
 void appendNumber(QByteArray &out, int value)
 {
     char buffer[12];
-    const int n = std::snprintf(buffer, sizeof buffer, "%d", value);
-    out.append(buffer, n);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end - buffer);
 }
+
+// DateText of the stored form into out, reusing what out holds.
+void writeDateText(QByteArray &out, QByteArrayView stored);
 
 } // namespace
 
@@ -41,21 +45,36 @@ QString statement()
     return QStringLiteral("select * from 发证数据 where 发证备注<>'注销' order by 许可证号 asc");
 }
 
+QString countStatement()
+{
+    return QStringLiteral("select count(*) from 发证数据 where 发证备注<>'注销'");
+}
+
 QByteArray dateTextUtf8(QByteArrayView stored)
+{
+    QByteArray out;
+    writeDateText(out, stored);
+    return out;
+}
+
+namespace {
+
+void writeDateText(QByteArray &out, QByteArrayView stored)
 {
     // The stored form is always YYYY-MM-DD HH:MM:SS; anything else takes the long way.
     static constexpr char kPattern[] = "dddd-dd-dd dd:dd:dd";
     bool plain = stored.size() == 19;
     for (qsizetype i = 0; plain && i < 19; ++i)
         plain = kPattern[i] == 'd' ? isDigit(stored.at(i)) : stored.at(i) == kPattern[i];
+    out.resize(0);
     if (!plain) {
         const QDateTime parsed = parseStoredDateTime(QString::fromUtf8(stored));
-        return parsed.isValid() ? DateText(parsed).toUtf8() : QByteArray(stored.data(), stored.size());
+        out = parsed.isValid() ? DateText(parsed).toUtf8() : QByteArray(stored.data(), stored.size());
+        return;
     }
     const int hour = number(stored, 11, 2);
     const int minute = number(stored, 14, 2);
     const int second = number(stored, 17, 2);
-    QByteArray out;
     out.reserve(40);
     appendNumber(out, number(stored, 0, 4));
     out.append("年");
@@ -76,20 +95,48 @@ QByteArray dateTextUtf8(QByteArrayView stored)
             }
         }
     }
-    return out;
 }
 
-Outcome writeAllLicences(LicenceDatabase &database, SpreadsheetWriter &writer, QString *error, qint64 *rows)
+} // namespace
+
+namespace {
+
+// Reported every so many rows: often enough for a moving bar, seldom enough to cost nothing.
+constexpr qint64 kRowsPerReport = 256;
+
+// -1 when the engine cannot count them.
+qint64 countLicences(LicenceDatabase &database)
+{
+    ForwardCursor count(database);
+    if (!count.open({countStatement(), {}}) || !count.next())
+        return -1;
+    bool ok = false;
+    const qint64 n = count.text(0).toByteArray().toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+} // namespace
+
+Outcome writeAllLicences(LicenceDatabase &database, WorkbookStream &workbook, QString *error, qint64 *rows,
+                         const Progress &progress)
 {
     qint64 written = 0;
     if (rows)
         *rows = 0;
-    ForwardCursor cursor(database);
-    if (!cursor.open({statement(), {}})) {
+    const auto failed = [&](Outcome outcome, const QString &why) {
         if (error)
-            *error = cursor.error();
-        return Outcome::ReadFailed;
+            *error = why;
+        return outcome;
+    };
+    qint64 total = 0;
+    if (progress) {
+        total = std::max<qint64>(0, countLicences(database));
+        if (!progress(0, total))
+            return Outcome::Cancelled;
     }
+    ForwardCursor cursor(database);
+    if (!cursor.open({statement(), {}}))
+        return failed(Outcome::ReadFailed, cursor.error());
     const int columns = cursor.columnCount();
     QStringList names;
     QList<ColumnKind> kinds;
@@ -102,47 +149,49 @@ Outcome writeAllLicences(LicenceDatabase &database, SpreadsheetWriter &writer, Q
         }
         kinds << kind;
     }
-    if (!writer.writeHeader(names)) {
-        if (error)
-            *error = writer.errorString();
-        return Outcome::WriteFailed;
-    }
-    QList<QByteArray> cells(columns);
+    if (!workbook.writeHeader(names))
+        return failed(Outcome::WriteFailed, workbook.errorString());
+    // The cells point into the cursor's row, or into a converted text kept here until the row is written.
+    QVarLengthArray<QByteArrayView, 16> cells(columns);
+    QVarLengthArray<QByteArray, 16> converted(columns);
     while (cursor.next()) {
         for (int c = 0; c < columns; ++c) {
             if (cursor.isNull(c)) {
-                cells[c].clear();
+                cells[c] = {};
                 continue;
             }
             switch (kinds.at(c)) {
             case ColumnKind::Text:
-                cells[c] = cursor.text(c).toByteArray();
+                cells[c] = cursor.text(c);
                 break;
             case ColumnKind::DateTime:
-                cells[c] = dateTextUtf8(cursor.text(c));
+                writeDateText(converted[c], cursor.text(c));
+                cells[c] = converted[c];
                 break;
             case ColumnKind::Real: {
+                // As NumberText: %.13g, without the cost of printf.
                 char buffer[64];
-                const int n = std::snprintf(buffer, sizeof buffer, "%.13g", cursor.real(c));
-                cells[c] = QByteArray(buffer, n);
+                const auto end
+                        = std::to_chars(buffer, buffer + sizeof buffer, cursor.real(c), std::chars_format::general, 13)
+                                  .ptr;
+                converted[c] = QByteArray(buffer, end - buffer);
+                cells[c] = converted[c];
                 break;
             }
             }
         }
-        if (!writer.appendRow(cells)) {
-            if (error)
-                *error = writer.errorString();
-            return Outcome::WriteFailed;
-        }
+        if (!workbook.appendRow(std::span<const QByteArrayView>(cells.constData(), cells.size())))
+            return failed(Outcome::WriteFailed, workbook.errorString());
         ++written;
         if (rows)
             *rows = written;
+        if (progress && written % kRowsPerReport == 0 && !progress(written, std::max(total, written)))
+            return Outcome::Cancelled;
     }
-    if (!cursor.error().isEmpty()) {
-        if (error)
-            *error = cursor.error();
-        return Outcome::ReadFailed;
-    }
+    if (!cursor.error().isEmpty())
+        return failed(Outcome::ReadFailed, cursor.error());
+    if (progress && !progress(written, std::max(total, written)))
+        return Outcome::Cancelled;
     return Outcome::Written;
 }
 

@@ -1,16 +1,15 @@
 #include "reports/RegisterReports.h"
 
-#include <QApplication>
-
 #include "context/AppContext.h"
 #include "platform/Clock.h"
 #include "widgets/Grid.h"
 #include "platform/Office.h"
 #include "platform/OutputFolder.h"
 #include "platform/Prompter.h"
-#include "platform/SpreadsheetWriter.h"
+#include "platform/WorkbookStream.h"
 #include "reports/GridExport.h"
 #include "reports/LicenceExport.h"
+#include "widgets/WorkProgressWindow.h"
 
 void exportRegisterPage(AppContext &context, const Grid &grid, bool welcomeVisible, QWidget *parent)
 {
@@ -39,13 +38,25 @@ void printRegisterPage(AppContext &context, Grid &grid, bool welcomeVisible, QWi
 
 void exportAllLicences(AppContext &context, QWidget *parent)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    SpreadsheetWriter writer(OutputFolder::standardPath(), QStringLiteral("发证数据"), context.clock.now(),
-                             SpreadsheetWriter::Mode::Streaming);
+    licenceExport::Outcome outcome;
     QString error;
-    const licenceExport::Outcome outcome = licenceExport::writeAllLicences(context.database, writer, &error);
-    const bool finished = outcome == licenceExport::Outcome::Written && writer.finish();
-    QApplication::restoreOverrideCursor();
+    bool finished = false;
+    QString path;
+    {
+        WorkbookStream workbook(OutputFolder::standardPath(), QStringLiteral("发证数据"), context.clock.now());
+        WorkProgressWindow window(QStringLiteral("正在导出全部发证数据…"), parent);
+        outcome = licenceExport::writeAllLicences(context.database, workbook, &error, nullptr, window.progress());
+        if (outcome == licenceExport::Outcome::Written) {
+            window.setText(QStringLiteral("正在检查导出的表格…"));
+            finished = workbook.finish();
+        }
+        path = workbook.path();
+        // An unfinished workbook goes with the object, before anything is said.
+    }
+    if (outcome == licenceExport::Outcome::Cancelled) {
+        context.prompter.inform(QStringLiteral("已取消，没有写入任何文件。"), Prompter::tipTitle(), parent);
+        return;
+    }
     if (outcome == licenceExport::Outcome::ReadFailed) {
         context.prompter.inform(QStringLiteral("读取发证数据失败，没有导出：\n%1").arg(error), Prompter::tipTitle(),
                                 parent, Prompter::Icon::Warning);
@@ -57,11 +68,10 @@ void exportAllLicences(AppContext &context, QWidget *parent)
         return;
     }
     if (!context.office.hasSpreadsheet())
-        context.prompter.inform(
-                QStringLiteral("没有找到电子表格程序(未安装)，全部发证数据已导出到：\n%1").arg(writer.path()),
-                Prompter::tipTitle(), parent);
-    else if (!context.office.showDocument(writer.path()))
-        context.prompter.inform(QStringLiteral("表格已生成，但不能打开，文件在：\n%1").arg(writer.path()),
+        context.prompter.inform(QStringLiteral("没有找到电子表格程序(未安装)，全部发证数据已导出到：\n%1").arg(path),
                                 Prompter::tipTitle(), parent);
+    else if (!context.office.showDocument(path))
+        context.prompter.inform(QStringLiteral("表格已生成，但不能打开，文件在：\n%1").arg(path), Prompter::tipTitle(),
+                                parent);
     writeLog(context, QStringLiteral("将发证数据全部导出到了excel表格"));
 }

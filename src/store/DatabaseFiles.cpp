@@ -1,9 +1,11 @@
 #include "store/DatabaseFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -98,25 +100,48 @@ public:
     }
     bool exec(const char *sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-    // Reports progress while a long statement runs.
-    void reportProgress(const Progress &progress)
+    // Reports progress while a long statement runs, as how far a file has grown of its expected size when there
+    // is one to watch; a report that answers to stop interrupts the statement, and cancelled() says so.
+    void reportProgress(const Progress &progress, const QString &growing = {}, qint64 expected = 0)
     {
         m_progress = progress;
+        m_growing = native(growing);
+        m_expected = expected;
         if (m_progress)
             sqlite3_progress_handler(m_db, kStepsPerReport, &Connection::onProgress, this);
     }
+    bool cancelled() const { return m_cancelled; }
 
 private:
     static int onProgress(void *self)
     {
-        static_cast<Connection *>(self)->m_progress(0, 0);
-        return 0;
+        auto *connection = static_cast<Connection *>(self);
+        qint64 done = 0;
+        struct stat info
+        {
+        };
+        if (!connection->m_growing.isEmpty() && ::stat(connection->m_growing.constData(), &info) == 0)
+            done = std::min<qint64>(info.st_size, connection->m_expected);
+        if (connection->m_progress(done, connection->m_growing.isEmpty() ? 0 : connection->m_expected))
+            return 0;
+        connection->m_cancelled = true;
+        return 1;
     }
 
     sqlite3 *m_db = nullptr;
     int m_rc = SQLITE_OK;
     Progress m_progress;
+    QByteArray m_growing;
+    qint64 m_expected = 0;
+    bool m_cancelled = false;
 };
+
+FileResult cancelledWork()
+{
+    FileResult result;
+    result.cancelled = true;
+    return result;
+}
 
 // The engine's online backup of source into the existing empty file target.
 FileResult onlineBackup(const QString &source, const QString &target, const Progress &progress)
@@ -136,11 +161,14 @@ FileResult onlineBackup(const QString &source, const QString &target, const Prog
         if (!backup)
             return failed(to.error());
         QElapsedTimer waiting;
+        bool cancelled = false;
         do {
             rc = sqlite3_backup_step(backup, kPagesPerStep);
             if (progress) {
                 const int total = sqlite3_backup_pagecount(backup);
-                progress(total - sqlite3_backup_remaining(backup), total);
+                cancelled = !progress(total - sqlite3_backup_remaining(backup), total);
+                if (cancelled)
+                    break;
             }
             if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
                 if (!waiting.isValid())
@@ -151,6 +179,9 @@ FileResult onlineBackup(const QString &source, const QString &target, const Prog
             }
         } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
         const int finished = sqlite3_backup_finish(backup);
+        // Cancelled even after the last step: the caller removes the copy, and nothing is kept.
+        if (cancelled)
+            return cancelledWork();
         if (rc == SQLITE_DONE && finished != SQLITE_OK)
             rc = finished;
         if (rc != SQLITE_DONE)
@@ -361,8 +392,11 @@ FileResult copyIntoNewFile(const QString &source, const QString &folder, const Q
         if (out.write(chunk) != chunk.size())
             return fail(QStringLiteral("无法写入“%1”：%2").arg(shown(copy), out.errorString()));
         done += chunk.size();
-        if (progress)
-            progress(done, total);
+        if (!progress(done, total)) {
+            out.close();
+            QFile::remove(copy);
+            return cancelledWork();
+        }
     }
     if (!out.flush() || ::fsync(out.handle()) != 0)
         return fail(QStringLiteral("无法把“%1”写入磁盘：%2").arg(shown(copy), systemError(errno)));
@@ -391,7 +425,12 @@ FileResult compactedCopy(const QString &database, const Progress &progress)
             return fail(from.error());
         // The copy is private until it is checked and on the disk; one sync at its end is enough.
         from.exec("PRAGMA synchronous=OFF");
-        from.reportProgress(progress);
+        // The compacted copy is at most as large as the database; how far it has grown is how far the work is.
+        from.reportProgress(progress, copy, info.size());
+        if (progress && !progress(0, info.size())) {
+            QFile::remove(copy);
+            return cancelledWork();
+        }
         sqlite3_stmt *vacuum = nullptr;
         if (sqlite3_prepare_v2(from.handle(), "VACUUM INTO ?", -1, &vacuum, nullptr) != SQLITE_OK)
             return fail(from.error());
@@ -399,6 +438,10 @@ FileResult compactedCopy(const QString &database, const Progress &progress)
         sqlite3_bind_text(vacuum, 1, target.constData(), static_cast<int>(target.size()), SQLITE_TRANSIENT);
         const int rc = sqlite3_step(vacuum);
         sqlite3_finalize(vacuum);
+        if (from.cancelled()) {
+            QFile::remove(copy);
+            return cancelledWork();
+        }
         if (rc != SQLITE_DONE)
             return fail(from.error());
         if (!tableRows(from, rows))

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "platform/PrivateFolder.h"
+#include "platform/Progress.h"
 
 class LicenceDatabase;
 
@@ -14,9 +15,6 @@ class LicenceDatabase;
 // check, and putting a finished file in the place of the live database. Every file written here is the user's
 // alone (0600) and reaches the disk before anyone relies on it. Nothing here shows anything; the caller tells the
 // user, with the reason in the result.
-
-// How far long work has come: done of total units. A total of 0 says the work cannot tell how far it is.
-using Progress = std::function<void(qint64 done, qint64 total)>;
 
 // Gives a finished file the name of another at once, replacing it (rename(2)), and makes the new name durable.
 // Tests hand in one that fails.
@@ -28,6 +26,7 @@ struct FileResult
     bool ok = false;
     QString path;  // the file written
     QString error; // why it was not, for the user
+    bool cancelled = false; // the user stopped the work; nothing was written
     explicit operator bool() const { return ok; }
 };
 

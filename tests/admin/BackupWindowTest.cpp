@@ -12,6 +12,7 @@
 #include "store/Schema.h"
 #include "store/Schema.h"
 #include "store/Transaction.h"
+#include "support/ProgressWatch.h"
 
 namespace {
 
@@ -335,6 +336,50 @@ TEST_F(BackupWindowTest, CompactionWhoseRenameFailsKeepsTheDatabase)
     EXPECT_TRUE(context->database.isOpen());
     insertLicences(1, 100);
     EXPECT_EQ(51, countRows(QStringLiteral("发证数据")));
+}
+
+// The backup shows its pages copied of the pages to copy; "取消" stops it and no backup is kept, not even one
+// whose last page was already copied.
+TEST_F(BackupWindowTest, ACancelledBackupLeavesNoBackupFile)
+{
+    insertLicences(300);
+    ASSERT_TRUE(QDir(backupDir()).removeRecursively());
+    BackupWindow window(*context);
+    {
+        ProgressWatch watch(&window);
+        prompter.expectMessageContaining(QStringLiteral("备份完成"));
+        click(&window, QStringLiteral("备份"));
+        ASSERT_FALSE(watch.shown.isEmpty());
+        EXPECT_EQ((std::pair{1000, 1000}), watch.shown.constLast());
+        EXPECT_EQ(QStringLiteral("正在备份…"), watch.texts.constLast());
+    }
+    ASSERT_EQ(1, backupNames().size());
+
+    ProgressWatch watch(&window, 0);
+    prompter.expectMessage(QStringLiteral("已取消，没有写入备份文件。"));
+    click(&window, QStringLiteral("备份"));
+    EXPECT_TRUE(watch.clicked);
+    EXPECT_EQ(1, backupNames().size());
+    EXPECT_EQ(1, filesIn(backupDir()).size());
+    EXPECT_EQ(nullptr, window.findChild<QDialog *>(QStringLiteral("进度")));
+}
+
+// "取消" during the compaction leaves the database as it was, byte for byte, and open; the copy does not linger.
+TEST_F(BackupWindowTest, ACancelledCompactionKeepsTheDatabase)
+{
+    insertLicences(300);
+    ASSERT_EQ(1, context->database.executeStatement(QStringLiteral("delete from 发证数据 where rowid>10")));
+    const QByteArray live = fileHash(databaseFile());
+    BackupWindow window(*context);
+    ProgressWatch watch(&window, 0);
+    prompter.expectMessage(QStringLiteral("已取消压缩，数据库没有改动。"));
+    click(&window, QStringLiteral("压缩"));
+    EXPECT_TRUE(watch.clicked);
+    EXPECT_EQ(1000, watch.shown.constLast().second);
+    EXPECT_EQ(live, fileHash(databaseFile()));
+    EXPECT_EQ(QStringList{QStringLiteral("cy.mdb")}, filesIn(context->paths.dataDir + QStringLiteral("/data")));
+    EXPECT_TRUE(context->database.isOpen());
+    EXPECT_EQ(10, countRows(QStringLiteral("发证数据")));
 }
 
 TEST_F(BackupWindowTest, IntegrityCheckFindsADamagedPage)

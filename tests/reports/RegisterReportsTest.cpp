@@ -7,12 +7,13 @@
 #include "platform/FallbackTableFile.h"
 #include "platform/Gbk.h"
 #include "widgets/Grid.h"
-#include "platform/SpreadsheetWriter.h"
+#include "platform/WorkbookStream.h"
 #include "reports/LicenceExport.h"
 #include "store/Texts.h"
 #include "support/FullDisk.h"
 #include "support/OfficeReading.h"
 #include "support/PdfPages.h"
+#include "support/ProgressWatch.h"
 
 namespace {
 
@@ -232,7 +233,7 @@ TEST_F(RegisterReportsTest, AllLicencesGoOnInASecondSheetUnderTheHeader)
 {
     insertRegister();
     const QString folder = m_cache.filePath(QStringLiteral("sheets"));
-    SpreadsheetWriter writer(folder, QStringLiteral("发证数据"), clock.now(), SpreadsheetWriter::Mode::Streaming);
+    WorkbookStream writer(folder, QStringLiteral("发证数据"), clock.now());
     writer.setMaxDataRowsPerSheet(2);
     qint64 rows = 0;
     EXPECT_EQ(licenceExport::Outcome::Written,
@@ -271,6 +272,54 @@ TEST_F(RegisterReportsTest, AllLicencesNotWrittenIsNoSuccess)
     w->action(QStringLiteral("导出全部数据"))->trigger();
     EXPECT_EQ(1, workbooks().size());
     EXPECT_EQ(QStringLiteral("将发证数据全部导出到了excel表格"), logTexts().constLast());
+}
+
+// The export shows how far it has come: rows written of the licences in force, on a bar that moves while the
+// window keeps taking events.
+TEST_F(RegisterReportsTest, AllLicencesShowTheirProgress)
+{
+    insertLicences(700);
+    auto w = startRegister();
+    ASSERT_TRUE(w);
+    ProgressWatch watch(w.get());
+    w->action(QStringLiteral("导出全部数据"))->trigger();
+
+    ASSERT_EQ(1, office.shown.size());
+    ASSERT_GE(watch.shown.size(), 3);
+    QList<int> values;
+    for (const auto &[value, maximum] : std::as_const(watch.shown)) {
+        if (maximum == 0 && values.isEmpty())
+            continue; // busy while the licences are counted
+        EXPECT_EQ(1000, maximum);
+        if (values.isEmpty() || values.constLast() != value)
+            values << value;
+    }
+    // 0, then 256, 512 of 700 rows, then all of them.
+    EXPECT_EQ((QList<int>{0, 365, 731, 1000}), values.mid(0, 4));
+    EXPECT_EQ(QStringLiteral("正在导出全部发证数据…"), watch.texts.first());
+    EXPECT_EQ(nullptr, w->findChild<QDialog *>(QStringLiteral("进度")));
+    const auto rows = officeReading::worksheetCells(
+            officeReading::part(readFile(office.shown.first()), QStringLiteral("xl/worksheets/sheet1.xml")));
+    EXPECT_EQ(QStringLiteral("某餐证字（2025）123456000700号"), rows.at(QStringLiteral("B701")).text);
+}
+
+// "取消" in the middle of the export stops it: no workbook, whole or partial, nothing handed on, no log row, and
+// the message says that nothing was written.
+TEST_F(RegisterReportsTest, ACancelledExportLeavesNoFile)
+{
+    insertLicences(700);
+    auto w = startRegister();
+    ASSERT_TRUE(w);
+    const int logRows = logTexts().size();
+    ProgressWatch watch(w.get(), 1);
+    prompter.expectMessage(QStringLiteral("已取消，没有写入任何文件。"));
+    w->action(QStringLiteral("导出全部数据"))->trigger();
+
+    EXPECT_TRUE(watch.clicked);
+    EXPECT_TRUE(office.shown.isEmpty());
+    EXPECT_TRUE(QDir(outputDir()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(logRows, logTexts().size());
+    EXPECT_EQ(nullptr, w->findChild<QDialog *>(QStringLiteral("进度")));
 }
 
 TEST(LicenceExportDates, DateTextOfTheStoredForm)

@@ -132,20 +132,40 @@ std::map<QString, Cell> worksheetCells(const QByteArray &sheetXml, const QByteAr
     if (!sheet.load_buffer(sheetXml.constData(), static_cast<size_t>(sheetXml.size()),
                            pugi::parse_default | pugi::parse_ws_pcdata))
         return cells;
-    for (const pugi::xpath_node &found : sheet.select_nodes("//c")) {
-        const pugi::xml_node c = found.node();
-        Cell cell;
-        cell.type = QString::fromUtf8(c.attribute("t").value());
-        cell.style = QString::fromUtf8(c.attribute("s").value());
-        if (cell.type == QLatin1String("inlineStr")) {
-            for (const pugi::xpath_node &t : c.select_nodes(".//t"))
-                cell.text += QString::fromUtf8(t.node().text().get());
-        } else if (cell.type == QLatin1String("s")) {
-            cell.text = shared.value(c.child("v").text().as_int(-1));
-        } else {
-            cell.text = QString::fromUtf8(c.child("v").text().get());
+    // A row or cell without its address follows the one before it, as spreadsheet applications read it.
+    int rowNumber = 0;
+    for (const pugi::xpath_node &foundRow : sheet.select_nodes("//row")) {
+        const pugi::xml_node row = foundRow.node();
+        rowNumber = row.attribute("r") ? row.attribute("r").as_int() : rowNumber + 1;
+        int column = 0;
+        for (const pugi::xml_node &c : row.children("c")) {
+            QString address = QString::fromUtf8(c.attribute("r").value());
+            if (address.isEmpty()) {
+                ++column;
+                QString letters;
+                for (int n = column; n > 0; n = (n - 1) / 26)
+                    letters.prepend(QChar(u'A' + (n - 1) % 26));
+                address = letters + QString::number(rowNumber);
+            } else {
+                column = 0;
+                for (const QChar ch : address) {
+                    if (ch.isLetter())
+                        column = column * 26 + (ch.unicode() - u'A' + 1);
+                }
+            }
+            Cell cell;
+            cell.type = QString::fromUtf8(c.attribute("t").value());
+            cell.style = QString::fromUtf8(c.attribute("s").value());
+            if (cell.type == QLatin1String("inlineStr")) {
+                for (const pugi::xpath_node &t : c.select_nodes(".//t"))
+                    cell.text += QString::fromUtf8(t.node().text().get());
+            } else if (cell.type == QLatin1String("s")) {
+                cell.text = shared.value(c.child("v").text().as_int(-1));
+            } else {
+                cell.text = QString::fromUtf8(c.child("v").text().get());
+            }
+            cells[address] = cell;
         }
-        cells[QString::fromUtf8(c.attribute("r").value())] = cell;
     }
     return cells;
 }
