@@ -76,8 +76,15 @@ void expiryProgram(benchmark::State &state)
         return;
     LicenceDatabase &database = program.database;
     expiry::Result result;
+    // As the window runs it: with a report, so that the licences to read are counted first for its bar.
+    qint64 reports = 0;
+    const Progress progress = [&reports](qint64, qint64) {
+        ++reports;
+        return true;
+    };
     for (auto _ : state)
-        result = expiry::run(database, today(), kReminderMonths, folder.path());
+        result = expiry::run(database, today(), kReminderMonths, folder.path(), progress);
+    state.counters["reports"] = static_cast<double>(reports);
     if (!result.soon.written || !result.expired.written) {
         state.SkipWithError("the lists were not written");
         return;

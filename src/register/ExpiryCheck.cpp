@@ -116,11 +116,30 @@ Statement statement(const QDate &today, int reminderMonths)
             {dayStart(limitDay(today, reminderMonths).addDays(1))}};
 }
 
-Result run(LicenceDatabase &database, const QDate &today, int reminderMonths, const QString &dataDir)
+Result run(LicenceDatabase &database, const QDate &today, int reminderMonths, const QString &dataDir,
+           const Progress &progress)
 {
     Result result;
     result.soon.path = QDir(dataDir).filePath(soonFileName());
     result.expired.path = QDir(dataDir).filePath(expiredFileName());
+
+    // The count for the bar runs along the index of the licences in force, which holds the end dates ("+" keeps the
+    // file's engine off the end date's own index, which would seek every row).
+    qint64 total = 0;
+    if (progress) {
+        const Statement read = statement(today, reminderMonths);
+        auto counted = database.read({QStringLiteral("select count(*) from 发证数据 where 发证备注<>'注销' and "
+                                                     "(+终止时间 is null or +终止时间 < ?)"),
+                                      read.values});
+        if (counted && counted->next())
+            total = counted->integer(0);
+        if (!progress(0, total)) {
+            result.cancelled = true;
+            return result;
+        }
+    }
+    constexpr qint64 kReportEvery = 4096;
+    qint64 done = 0;
 
     ForwardCursor cursor(database);
     if (!cursor.open(statement(today, reminderMonths))) {
@@ -135,6 +154,13 @@ Result run(LicenceDatabase &database, const QDate &today, int reminderMonths, co
     ListWriter expired(result.expired);
     QByteArray endText;
     while (cursor.next()) {
+        if (++done % kReportEvery == 0 && progress && !progress(done, std::max(total, done))) {
+            soon.abandon();
+            expired.abandon();
+            result.soon.count = result.expired.count = 0;
+            result.cancelled = true;
+            return result;
+        }
         const QByteArrayView unitName = cursor.text(0);
         const QByteArrayView number = cursor.text(1);
         if (cursor.isNull(2)) {

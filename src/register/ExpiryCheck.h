@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 
+#include "platform/Progress.h"
 #include "store/ResultIndex.h"
 
 class LicenceDatabase;
@@ -32,14 +33,18 @@ struct ListFile
 
 struct Result
 {
-    bool read = false; // false: the engine refused the statement (readError); no file was touched
+    bool read = false; // false: the engine refused the statement (readError), or the user cancelled; no file touched
+    bool cancelled = false;
     QString readError;
     ListFile soon;
     ListFile expired;
 };
 
 // Reads the licences once and streams each group into its file in dataDir. A group with no licence writes no
-// file and leaves an earlier one as it was; a file is replaced only when it was written whole.
-Result run(LicenceDatabase &database, const QDate &today, int reminderMonths, const QString &dataDir);
+// file and leaves an earlier one as it was; a file is replaced only when it was written whole. With a progress
+// report, the licences to read are counted first and the report hears how many are done; when it answers to stop,
+// both files are left as they were.
+Result run(LicenceDatabase &database, const QDate &today, int reminderMonths, const QString &dataDir,
+           const Progress &progress = {});
 
 } // namespace expiry

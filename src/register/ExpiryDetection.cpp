@@ -1,6 +1,5 @@
 #include "register/ExpiryDetection.h"
 
-#include <QApplication>
 #include <QDir>
 
 #include "context/AppContext.h"
@@ -8,6 +7,7 @@
 #include "platform/Prompter.h"
 #include "platform/Shell.h"
 #include "register/ExpiryCheck.h"
+#include "widgets/WorkProgressWindow.h"
 
 namespace {
 
@@ -34,10 +34,16 @@ void detectExpiry(AppContext &context, QWidget *parent)
                               Prompter::tipTitle(), parent))
         return;
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const expiry::Result result = expiry::run(context.database, context.clock.now().date(),
-                                              context.state.reminderMonths, context.paths.dataDir);
-    QApplication::restoreOverrideCursor();
+    expiry::Result result;
+    {
+        WorkProgressWindow window(QStringLiteral("正在检测即将过期和已经过期的许可证…"), parent);
+        result = expiry::run(context.database, context.clock.now().date(), context.state.reminderMonths,
+                             context.paths.dataDir, window.progress());
+    }
+    if (result.cancelled) {
+        context.prompter.inform(QStringLiteral("已取消检测，清单文件没有改动。"), Prompter::tipTitle(), parent);
+        return;
+    }
 
     if (!result.read) {
         context.prompter.inform(QStringLiteral("读取许可证数据失败，没有进行检测：%1").arg(result.readError),

@@ -79,8 +79,19 @@ qint64 StatisticsRow::total() const
 }
 
 std::optional<QList<StatisticsRow>> countStatistics(LicenceDatabase &database, StatisticsStandard standard,
-                                                    const QDate &first, const QDate &last, QString *error)
+                                                    const QDate &first, const QDate &last, QString *error,
+                                                    const Progress &progress)
 {
+    constexpr int kSteps = 3; // the group list and the two grouped counts
+    const auto goOn = [&](int done) {
+        if (progress(done, kSteps))
+            return true;
+        if (error)
+            error->clear();
+        return false;
+    };
+    if (!goOn(0))
+        return std::nullopt;
     const Grouping g = grouping(standard);
     QList<StatisticsRow> rows;
     QHash<QString, qsizetype> rowOf;
@@ -97,6 +108,8 @@ std::optional<QList<StatisticsRow>> countStatistics(LicenceDatabase &database, S
             *error = query.error();
         return std::nullopt;
     }
+    if (!goOn(1))
+        return std::nullopt;
     const bool withOthers = !g.others.isEmpty();
     if (withOthers)
         rows.append(StatisticsRow{g.others, {}});
@@ -130,6 +143,8 @@ std::optional<QList<StatisticsRow>> countStatistics(LicenceDatabase &database, S
             *error = query.error();
         return std::nullopt;
     }
+    if (!goOn(2))
+        return std::nullopt;
     if (!run(query,
              QStringLiteral("select %1, count(*) from 注销存档 where %2 group by 1")
                      .arg(g.column, periodCondition(database, QStringLiteral("注销存档"), period)),

@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/Progress.h"
+
 class LicenceDatabase;
 
 // The statistics report: how many licences each group (a region, an economic nature or a licence category) had
@@ -36,9 +38,11 @@ QStringList countedIssueKinds();
 // takes the licences whose issue date lies within first 00:00:00 … last 23:59:59. The regions end in a row
 // otherRegionsText() for the licences whose region is not in the list or not given at all, so that they add up to
 // every licence of the period; a licence whose economic nature is not in its list counts in no row. Nothing when
-// the engine refused a statement, with its message in error.
+// the engine refused a statement, with its message in error, or when the progress report answered to stop between
+// the three statements (error then empty).
 std::optional<QList<StatisticsRow>> countStatistics(LicenceDatabase &database, StatisticsStandard standard,
-                                                    const QDate &first, const QDate &last, QString *error = nullptr);
+                                                    const QDate &first, const QDate &last, QString *error = nullptr,
+                                                    const Progress &progress = {});
 
 // The headers and widths of 高级表格统计.
 QStringList statisticsHeaders();

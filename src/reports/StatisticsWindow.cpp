@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "widgets/WorkProgressWindow.h"
 #include "context/AppContext.h"
 #include "platform/Clock.h"
 #include "widgets/Grid.h"
@@ -110,9 +111,18 @@ void StatisticsWindow::runStatistics()
 {
     m_grid->setRows(1);
     QString error;
-    const std::optional<QList<StatisticsRow>> rows
-            = countStatistics(m_context.database, static_cast<StatisticsStandard>(m_standard->currentIndex()),
-                              m_first->date(), m_last->date(), &error);
+    std::optional<QList<StatisticsRow>> rows;
+    bool cancelled = false;
+    {
+        WorkProgressWindow window(QStringLiteral("正在统计…"), this);
+        rows = countStatistics(m_context.database, static_cast<StatisticsStandard>(m_standard->currentIndex()),
+                               m_first->date(), m_last->date(), &error, window.progress());
+        cancelled = window.cancelled();
+    }
+    if (!rows && cancelled) {
+        m_context.prompter.inform(QStringLiteral("已取消统计。"), Prompter::tipTitle(), this);
+        return;
+    }
     if (!rows) {
         m_context.prompter.inform(error, Prompter::defaultTitle(), this, Prompter::Icon::None);
         return;

@@ -10,6 +10,7 @@
 #include "register/ExpiryDetection.h"
 #include "register/RegisterQuery.h"
 #include "support/FullDisk.h"
+#include "support/ProgressWatch.h"
 #include "support/VeskaroTest.h"
 
 namespace {
@@ -121,6 +122,29 @@ TEST_F(ExpiryDetectionTest, AnEmptyGroupNeitherWritesNorOpensAnEarlierList)
     EXPECT_TRUE(shell.opened.isEmpty());
     EXPECT_EQ(earlier, readFile(soonFile()));
     EXPECT_EQ(earlier, readFile(expiredFile()));
+}
+
+// "取消" in the middle of a long detection leaves both earlier lists as they were and opens nothing.
+TEST_F(ExpiryDetectionTest, ACancelledDetectionKeepsTheEarlierLists)
+{
+    const QByteArray earlier = listFile({QStringLiteral("旧单位\t旧号\t2020年1月1日")});
+    for (const QString &path : {soonFile(), expiredFile()})
+        ASSERT_TRUE(FallbackTableFile::write(path, earlier));
+    // More expired licences than the detection reads between two reports.
+    ASSERT_EQ(1, context->database.executeStatement(
+                         QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i<9000) "
+                                        "insert into 发证数据(单位名称,许可证号,发证备注,终止时间) select '单位'||i, "
+                                        "printf('某餐证字（2025）%06d号', i), '新发', '2020-01-01 00:00:00' from n")));
+    QWidget parent;
+    ProgressWatch watch(&parent, 1);
+    prompter.expectQuestion(kQuestion, true).expectMessage(QStringLiteral("已取消检测，清单文件没有改动。"));
+    detectExpiry(*context, &parent);
+
+    EXPECT_TRUE(watch.clicked);
+    EXPECT_TRUE(shell.opened.isEmpty());
+    EXPECT_EQ(earlier, readFile(soonFile()));
+    EXPECT_EQ(earlier, readFile(expiredFile()));
+    EXPECT_EQ(nullptr, parent.findChild<QDialog *>(QStringLiteral("进度")));
 }
 
 TEST_F(ExpiryDetectionTest, AListThatCannotBeWrittenIsNamedAndNotOpened)

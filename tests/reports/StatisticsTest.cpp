@@ -7,6 +7,7 @@
 #include "widgets/Grid.h"
 #include "reports/Statistics.h"
 #include "reports/StatisticsWindow.h"
+#include "support/ProgressWatch.h"
 
 namespace {
 
@@ -195,6 +196,20 @@ TEST_F(StatisticsWindowTest, QueryFillsTheGridAndLogs)
     EXPECT_EQ(4, grid->rows());
     EXPECT_EQ(QStringLiteral("“按许可类别统计”，进行了查询和统计。"), logTexts().constLast());
     EXPECT_EQ(QStringLiteral("某县食品药品监督管理局"), context->state.issuingAuthority);
+}
+
+// "取消" while the statistics run: the grid keeps only its header, nothing is logged, the clerk is told.
+TEST_F(StatisticsWindowTest, ACancelledRunShowsAndLogsNothing)
+{
+    window->firstDayBox()->setDate(QDate(2025, 3, 1));
+    window->lastDayBox()->setDate(QDate(2025, 3, 31));
+    ProgressWatch watch(window.get(), 1);
+    prompter.expectMessage(QStringLiteral("已取消统计。"));
+    click(QStringLiteral("查询"));
+    EXPECT_TRUE(watch.clicked);
+    EXPECT_EQ(1, window->statisticsGrid()->rows());
+    EXPECT_TRUE(logTexts().isEmpty());
+    EXPECT_EQ(nullptr, window->findChild<QDialog *>(QStringLiteral("进度")));
 }
 
 // A new database has no regions yet: every licence counts as 其他区域, and the clerk is told where regions are
