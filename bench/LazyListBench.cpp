@@ -75,6 +75,23 @@ void openBaseline(benchmark::State &state)
     state.counters["rows"] = count;
 }
 
+// Every licence in force in the grid, shown at 1200 × 800 and painted; false (the benchmark skipped) when the list
+// did not open.
+bool showLicencesInForce(benchmark::State &state, LicenceDatabase &database, LazyGrid &grid)
+{
+    lazyList::setColumns(grid);
+    auto rows = lazyList::licencesInForce(database);
+    if (!rows->open()) {
+        state.SkipWithError("the list did not open");
+        return false;
+    }
+    grid.setSource(std::move(rows));
+    grid.resize(1200, 800);
+    grid.show();
+    QApplication::processEvents();
+    return true;
+}
+
 // Scrolled to the last row and back to the first, with nothing cached: the list reads the blocks that come into
 // view and paints them.
 void scrollToEndAndBack(benchmark::State &state)
@@ -82,18 +99,9 @@ void scrollToEndAndBack(benchmark::State &state)
     benchDatabase::Connection program;
     if (!program.open(state))
         return;
-    LicenceDatabase &database = program.database;
     LazyGrid grid;
-    lazyList::setColumns(grid);
-    auto rows = lazyList::licencesInForce(database);
-    if (!rows->open()) {
-        state.SkipWithError("the list did not open");
+    if (!showLicencesInForce(state, program.database, grid))
         return;
-    }
-    grid.setSource(std::move(rows));
-    grid.resize(1200, 800);
-    grid.show();
-    QApplication::processEvents();
     const int last = grid.rows() - 1;
     QString bottom;
     QString top;
@@ -121,15 +129,8 @@ void selectAll(benchmark::State &state)
     if (!program.open(state))
         return;
     LazyGrid grid;
-    lazyList::setColumns(grid);
-    auto rows = lazyList::licencesInForce(program.database);
-    if (!rows->open()) {
-        state.SkipWithError("the list did not open");
+    if (!showLicencesInForce(state, program.database, grid))
         return;
-    }
-    grid.setSource(std::move(rows));
-    grid.resize(1200, 800);
-    grid.show();
     grid.setFocus();
     QApplication::processEvents();
     for (auto _ : state) {
