@@ -106,8 +106,13 @@ public:
     }
 
     // Takes the statement back, reset and with nothing bound; the one unused longest goes when too many are kept.
+    // A plan explained or a pragma is not kept: the engine may compute its answer when it prepares it.
     void give(sqlite3_stmt *statement)
     {
+        if (sqlite3_stmt_isexplain(statement) != 0 || qstrnicmp(sqlite3_sql(statement), "pragma", 6) == 0) {
+            sqlite3_finalize(statement);
+            return;
+        }
         sqlite3_reset(statement);
         sqlite3_clear_bindings(statement);
         sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1);
