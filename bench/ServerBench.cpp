@@ -77,6 +77,8 @@ struct Server
         }
         PGconn *conn = PQconnectdb(conninfo().constData());
         PQclear(PQexec(conn, "vacuum analyze"));
+        // The load's pages written out now, so that no checkpoint of the copy falls into the timing.
+        PQclear(PQexec(conn, "checkpoint"));
         PQfinish(conn);
         std::fprintf(stderr, "benchmark server ready after %.1f s\n", timer.elapsed() / 1000.0);
         ready = true;
