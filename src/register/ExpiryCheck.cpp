@@ -97,6 +97,10 @@ QDate limitDay(const QDate &today, int reminderMonths)
     return std::max(today.addDays(30LL * reminderMonths), today.addDays(-1));
 }
 
+// The licences the lists hold. "+" keeps the file's engine off the end date's own index, which would seek every row
+// it finds, and on the index of the licences in force, which holds the end dates.
+const QString kListed = QStringLiteral("发证备注<>'注销' and (+终止时间 is null or +终止时间 < ?)");
+
 } // namespace
 
 QString soonFileName()
@@ -111,8 +115,8 @@ QString expiredFileName()
 
 Statement statement(const QDate &today, int reminderMonths)
 {
-    return {QStringLiteral("select 单位名称, 许可证号, 终止时间 from 发证数据 where 发证备注<>'注销' and "
-                           "(终止时间 is null or 终止时间 < ?) order by 许可证号 asc"),
+    return {QStringLiteral("select 单位名称, 许可证号, 终止时间 from 发证数据 where ") + kListed
+                    + QStringLiteral(" order by 许可证号 asc"),
             {dayStart(limitDay(today, reminderMonths).addDays(1))}};
 }
 
@@ -123,14 +127,11 @@ Result run(LicenceDatabase &database, const QDate &today, int reminderMonths, co
     result.soon.path = QDir(dataDir).filePath(soonFileName());
     result.expired.path = QDir(dataDir).filePath(expiredFileName());
 
-    // The count for the bar runs along the index of the licences in force, which holds the end dates ("+" keeps the
-    // file's engine off the end date's own index, which would seek every row).
+    // The licences to read, counted for the bar along the same index as the read.
     qint64 total = 0;
     if (progress) {
-        const Statement read = statement(today, reminderMonths);
-        auto counted = database.read({QStringLiteral("select count(*) from 发证数据 where 发证备注<>'注销' and "
-                                                     "(+终止时间 is null or +终止时间 < ?)"),
-                                      read.values});
+        auto counted = database.read({QStringLiteral("select count(*) from 发证数据 where ") + kListed,
+                                      statement(today, reminderMonths).values});
         if (counted && counted->next())
             total = counted->integer(0);
         if (!progress(0, total)) {
