@@ -24,8 +24,8 @@ bool renameFileOver(const QString &from, const QString &to, QString *error);
 struct FileResult
 {
     bool ok = false;
-    QString path;  // the file written
-    QString error; // why it was not, for the user
+    QString path;           // the file written
+    QString error;          // why it was not, for the user
     bool cancelled = false; // the user stopped the work; nothing was written
     explicit operator bool() const { return ok; }
 };
