@@ -76,6 +76,15 @@ public:
 // (an export, a whole-table walk), which the engine must not hold in memory whole.
 enum class ReadKind { Short, Long };
 
+// What a caller learns of the engine's plan for a statement.
+struct PlanShape
+{
+    // To give the rows in the statement's order the engine sorts them, rather than walking an index in that order.
+    bool sorts = false;
+    // The engine reads rows of a table, not only entries of its indexes.
+    bool readsRows = false;
+};
+
 // What differs in the text of statements.
 enum class SqlDialect { Sqlite, Postgres };
 
@@ -107,7 +116,7 @@ public:
     virtual DataStamp dataStamp() const = 0;
     virtual const EngineError &lastError() const = 0;
 
-    // Whether the engine, to give the rows of the statement in its order, must sort them (rather than walk an
-    // index in that order). Null when it cannot tell.
-    virtual std::optional<bool> sortsFor(const Statement &statement) = 0;
+    // How the engine means to carry the statement out, as far as a caller chooses its own way by it. Null when it
+    // cannot tell.
+    virtual std::optional<PlanShape> planOf(const Statement &statement) = 0;
 };

@@ -120,16 +120,16 @@ QString LicenceDatabase::boundListTable(const QString &alias) const
     return QStringLiteral("json_each(?) as %1").arg(alias);
 }
 
-std::optional<bool> LicenceDatabase::sortsFor(const Statement &statement)
+std::optional<PlanShape> LicenceDatabase::planOf(const Statement &statement)
 {
     if (!isOpen()) {
         m_lastError = {EngineFailure::Connection, QStringLiteral("database not open")};
         return std::nullopt;
     }
-    const std::optional<bool> sorts = m_engine->sortsFor(statement);
-    if (!sorts)
+    const std::optional<PlanShape> plan = m_engine->planOf(statement);
+    if (!plan)
         m_lastError = m_engine->lastError();
-    return sorts;
+    return plan;
 }
 
 bool LicenceDatabase::beginTransaction(bool exclusive)

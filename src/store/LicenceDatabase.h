@@ -54,8 +54,8 @@ public:
     // A table of the texts of one bound value (a JSON array of texts), with the columns value and key (the place in
     // the array), under the alias given.
     QString boundListTable(const QString &alias) const;
-    // Whether the engine sorts to give the statement's order; null when it cannot tell.
-    std::optional<bool> sortsFor(const Statement &statement);
+    // How the engine means to carry the statement out (see Engine::planOf); null when it cannot tell.
+    std::optional<PlanShape> planOf(const Statement &statement);
     // A failed begin, commit or rollback leaves the engine's message in lastError(). Multi-statement writes use
     // Transaction rather than these.
     bool beginTransaction(bool exclusive = false);

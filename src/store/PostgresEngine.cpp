@@ -583,18 +583,26 @@ DataStamp PostgresEngine::dataStamp() const
     return stamp;
 }
 
-std::optional<bool> PostgresEngine::sortsFor(const Statement &statement)
+std::optional<PlanShape> PostgresEngine::planOf(const Statement &statement)
 {
     auto plan = read({QStringLiteral("explain ") + statement.sql, statement.values});
     if (!plan)
         return std::nullopt;
-    bool sorts = false;
+    PlanShape shape;
     while (plan->next()) {
         const QByteArrayView line = plan->text(0);
         if (line.contains("Sort  (") || line.contains("Sort (") || line.trimmed().startsWith("Sort"))
-            sorts = true;
+            shape.sorts = true;
+        // An index-only scan reads the index alone ("Index Only Scan" does not hold the words "Index Scan").
+        if (line.contains("Seq Scan") || line.contains("Index Scan") || line.contains("Bitmap Heap Scan")
+            || line.contains("Tid Scan") || line.contains("Tid Range Scan"))
+            shape.readsRows = true;
     }
-    return sorts;
+    if (plan->error().isError()) {
+        m_error = plan->error();
+        return std::nullopt;
+    }
+    return shape;
 }
 
 bool PostgresEngine::copyIn(const QString &table, const QStringList &columns,

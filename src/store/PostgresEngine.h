@@ -45,7 +45,7 @@ public:
     bool inTransaction() const override;
     DataStamp dataStamp() const override;
     const EngineError &lastError() const override { return m_error; }
-    std::optional<bool> sortsFor(const Statement &statement) override;
+    std::optional<PlanShape> planOf(const Statement &statement) override;
 
     // Copies rows into a table through COPY FROM STDIN, in its text format; each line is one row.
     bool copyIn(const QString &table, const QStringList &columns,

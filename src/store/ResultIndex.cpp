@@ -159,19 +159,34 @@ bool ResultIndex::build(LicenceDatabase &database, const RowQuery &query, QStrin
     m_sorted = m_query.keepRowIds || scan;
     const Position probe{QStringLiteral(""), 0};
     if (!m_sorted) {
-        const auto sorts = database.sortsFor({QStringLiteral("select rowid from ") + m_query.table
-                                                      + whereText(&probe, false) + QStringLiteral(" order by ")
-                                                      + orderText() + QStringLiteral(" limit 1 offset 1"),
-                                              whereValues(&probe)});
-        if (!sorts) {
+        const auto plan = database.planOf({QStringLiteral("select rowid from ") + m_query.table
+                                                   + whereText(&probe, false) + QStringLiteral(" order by ")
+                                                   + orderText() + QStringLiteral(" limit 1 offset 1"),
+                                           whereValues(&probe)});
+        if (!plan) {
             if (error)
                 *error = database.lastError();
             return false;
         }
-        m_sorted = *sorts;
+        m_sorted = plan->sorts;
+    }
+    // On the server a unique order that the plain statement reads along an index is walked from stretch to stretch
+    // when every step reads the index alone. A step that read rows would read them one seek at a time, and one
+    // that sorted would sort the rest of the result again; the server plans the numbering of the whole result
+    // better than the steps of a walk whose length it cannot foresee.
+    bool walk = false;
+    if (!m_sorted && database.onServer() && m_query.uniqueOrder && !m_query.orderColumn.isEmpty()) {
+        const auto plan = database.planOf(walkStatement());
+        if (!plan) {
+            if (error)
+                *error = database.lastError();
+            return false;
+        }
+        walk = !plan->sorts && !plan->readsRows;
     }
 
     const bool built = m_sorted              ? buildSorted(database, scan, error)
+                       : walk                ? buildByWalk(database, error)
                        : database.onServer() ? buildInOnePass(database, error)
                                              : buildByKey(database, error);
     if (!built) {
@@ -272,19 +287,64 @@ bool ResultIndex::buildByKey(LicenceDatabase &database, QString *error)
                       last.row, m_count, error);
 }
 
+Statement ResultIndex::walkStatement() const
+{
+    // Each step seeks the key after the last one kept and skips the rest of a stretch along the order, as a count
+    // passes over them: an index-only walk of the result with one seek a stretch.
+    const QString &k = m_query.orderColumn;
+    const QString condition
+            = m_query.condition.isEmpty() ? QString() : QLatin1Char('(') + m_query.condition + QStringLiteral(") and ");
+    return {QStringLiteral(
+                    "with recursive 位置(键, 行号) as ((select %1, 1 from %2%3 order by %1 asc limit 1) "
+                    "union all select 下一个.键, 位置.行号 + %5 from 位置 cross join lateral "
+                    "(select %1 as 键 from %2 where %4%1 > 位置.键 order by %1 asc limit 1 offset %6) as 下一个) "
+                    "select 键, 行号 from 位置")
+                    .arg(k, m_query.table,
+                         m_query.condition.isEmpty() ? QString() : QStringLiteral(" where ") + m_query.condition,
+                         condition, QString::number(kServerStretch), QString::number(kServerStretch - 1)),
+            m_query.values + m_query.values};
+}
+
+bool ResultIndex::buildByWalk(LicenceDatabase &database, QString *error)
+{
+    auto anchors = run(database, walkStatement(), error);
+    if (!anchors)
+        return false;
+    while (anchors->next())
+        m_anchors.push_back({static_cast<int>(anchors->integer(1) - 1), Position{anchors->value(0), 0}});
+    if (!endedCleanly(*anchors, error))
+        return false;
+    anchors.reset();
+    // The walk gives its steps in the order it took them, though nothing in the language promises it.
+    const auto byRow = [](const Anchor &a, const Anchor &b) {
+        return a.row < b.row;
+    };
+    if (!std::is_sorted(m_anchors.cbegin(), m_anchors.cend(), byRow))
+        std::sort(m_anchors.begin(), m_anchors.end(), byRow);
+    return countAfterLastAnchor(database, error);
+}
+
+bool ResultIndex::countAfterLastAnchor(LicenceDatabase &database, QString *error)
+{
+    if (m_anchors.empty())
+        return true;
+    const Anchor &last = m_anchors.back();
+    return countAfter(database,
+                      {QStringLiteral("select rowid from ") + m_query.table + whereText(&last.at, false)
+                               + QStringLiteral(" order by ") + orderText(),
+                       whereValues(&last.at)},
+                      last.row, m_count, error);
+}
+
 bool ResultIndex::buildInOnePass(LicenceDatabase &database, QString *error)
 {
-    // The server numbers the rows in their order in one pass, as a count passes over them, and hands back the
-    // key of every kServerStretch-th; a page then skips fewer rows than a stretch of the file's engine, whose own
-    // count of its work sizes its stretches instead.
-    // Where the order is unique a position needs only the order value, and leaving the row id out lets the server
-    // number the rows from the index alone, without visiting the table.
-    const QString keys = m_query.uniqueOrder ? m_query.orderColumn + QStringLiteral(", 0") : keyColumns();
+    // An order with ties: the server numbers the rows in their order in one pass, as a count passes over them,
+    // and hands back the position of every kServerStretch-th.
     auto anchors
             = run(database,
                   {QStringLiteral("select 位置.* from (select %1, row_number() over (order by %2) as 行号 from %3%4) "
                                   "as 位置 where 行号 % ? = 1 order by 行号")
-                           .arg(keys, orderText(), m_query.table, whereText(nullptr, false)),
+                           .arg(keyColumns(), orderText(), m_query.table, whereText(nullptr, false)),
                    m_query.values + QVariantList{kServerStretch}},
                   error);
     if (!anchors)
@@ -295,14 +355,7 @@ bool ResultIndex::buildInOnePass(LicenceDatabase &database, QString *error)
     if (!endedCleanly(*anchors, error))
         return false;
     anchors.reset();
-    if (m_anchors.empty())
-        return true;
-    const Anchor &last = m_anchors.back();
-    return countAfter(database,
-                      {QStringLiteral("select rowid from ") + m_query.table + whereText(&last.at, false)
-                               + QStringLiteral(" order by ") + orderText(),
-                       whereValues(&last.at)},
-                      last.row, m_count, error);
+    return countAfterLastAnchor(database, error);
 }
 
 const ResultIndex::Anchor &ResultIndex::anchorBefore(int row) const

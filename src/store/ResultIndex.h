@@ -53,8 +53,8 @@ class ResultIndex
 public:
     static constexpr int kLongestStretch = 2048;
     static constexpr int kShortestStretch = 16;
-    // The stretch on the office's server, whose rows are numbered in one statement.
-    static constexpr int kServerStretch = 64;
+    // The stretch on the office's server, whose anchors are found in one statement.
+    static constexpr int kServerStretch = 256;
 
     // A row's place in the order: its order value (null for the table's own order) and its row id.
     struct Position
@@ -96,6 +96,10 @@ private:
     bool buildByKey(LicenceDatabase &database, QString *error);
     bool buildSorted(LicenceDatabase &database, bool scan, QString *error);
     bool buildInOnePass(LicenceDatabase &database, QString *error);
+    Statement walkStatement() const;
+    bool buildByWalk(LicenceDatabase &database, QString *error);
+    // Completes the count with the rows after the last anchor.
+    bool countAfterLastAnchor(LicenceDatabase &database, QString *error);
 
     RowQuery m_query;
     bool m_built = false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "store/EngineValues.h"
+#include "store/Schema.h"
 
 namespace {
 
@@ -433,19 +434,26 @@ DataStamp SqliteEngine::dataStamp() const
     return stamp;
 }
 
-std::optional<bool> SqliteEngine::sortsFor(const Statement &statement)
+std::optional<PlanShape> SqliteEngine::planOf(const Statement &statement)
 {
     auto plan = read({QStringLiteral("explain query plan ") + statement.sql, statement.values});
     if (!plan)
         return std::nullopt;
-    bool sorts = false;
+    PlanShape shape;
     while (plan->next()) {
-        if (QString::fromUtf8(plan->text(3)).contains(QLatin1String("TEMP B-TREE")))
-            sorts = true;
+        const QString detail = QString::fromUtf8(plan->text(3));
+        if (detail.contains(QLatin1String("TEMP B-TREE")))
+            shape.sorts = true;
+        // "SCAN 表", "SEARCH 表 USING INDEX …" and a search by row id read the table's rows; a covering index does
+        // not. Subqueries, constant rows and table-valued functions are no table of the program's.
+        if ((detail.startsWith(QLatin1String("SCAN ")) || detail.startsWith(QLatin1String("SEARCH ")))
+            && !detail.contains(QLatin1String("COVERING INDEX"))
+            && tableColumns().contains(detail.section(QLatin1Char(' '), 1, 1)))
+            shape.readsRows = true;
     }
     if (plan->error().isError()) {
         m_error = plan->error();
         return std::nullopt;
     }
-    return sorts;
+    return shape;
 }

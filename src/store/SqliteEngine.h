@@ -36,7 +36,7 @@ public:
     bool inTransaction() const override;
     DataStamp dataStamp() const override;
     const EngineError &lastError() const override { return m_error; }
-    std::optional<bool> sortsFor(const Statement &statement) override;
+    std::optional<PlanShape> planOf(const Statement &statement) override;
 
     // The engine's error of the connection as an EngineError.
     static EngineError errorOf(sqlite3 *db, int rc);

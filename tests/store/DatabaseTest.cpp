@@ -200,6 +200,35 @@ TEST_F(DatabaseTest, ALikePatternFitsExactlyWhenTheEngineTakesIt)
     }
 }
 
+// What the lists choose their way by: whether the engine sorts, and whether it reads rows or an index alone.
+TEST_F(DatabaseTest, ThePlanTellsSortingAndRowsRead)
+{
+    ASSERT_EQ(1, context->database.executeStatement(
+                         QStringLiteral("insert into 发证数据(单位名称,许可证号,发证备注) values ('甲','1','新发'),"
+                                        "('乙','2','新发'),('丙','3','注销')")));
+    if (context->database.onServer()) {
+        // Three rows are read fastest by a scan of the table; the plans of a million licences take the indexes.
+        ASSERT_TRUE(context->database.write(QStringLiteral("vacuum analyze 发证数据")).ok);
+        ASSERT_TRUE(context->database.write(QStringLiteral("set enable_seqscan = off")).ok);
+        ASSERT_TRUE(context->database.write(QStringLiteral("set enable_sort = off")).ok);
+    }
+    const std::tuple<const char *, QString, bool, bool> cases[] = {
+            {"AnIndexInTheOrderHoldsEveryColumn",
+             QStringLiteral("select 终止时间 from 发证数据 where 终止时间 > '' order by 终止时间 asc"), false, false},
+            {"AColumnOnlyTheRowsHold",
+             QStringLiteral("select 单位名称 from 发证数据 where 发证备注<>'注销' order by 许可证号 asc"), false, true},
+            {"AnOrderNoIndexGives", QStringLiteral("select 联系电话 from 发证数据 order by 联系电话 asc"), true, true},
+    };
+    for (const auto &[name, sql, sorts, readsRows] : cases) {
+        SCOPED_TRACE(name);
+        const std::optional<PlanShape> plan = context->database.planOf({sql, {}});
+        ASSERT_TRUE(plan.has_value());
+        EXPECT_EQ(sorts, plan->sorts);
+        EXPECT_EQ(readsRows, plan->readsRows);
+    }
+    EXPECT_FALSE(context->database.planOf({QStringLiteral("select 没有的列 from 发证数据"), {}}).has_value());
+}
+
 TEST_F(DatabaseTest, ArchivesTakePositionalCopiesOfALicence)
 {
     LicenceRecord l = testLicence(QStringLiteral("甲店"), QStringLiteral("某餐证字（2025）123456000001号"));

@@ -121,29 +121,45 @@ TEST_F(ResultIndexTest, EveryStretchReadsAsThePlainStatementGivesIt)
              QStringLiteral("许可证号"),
              true},
     };
-    for (const IndexCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        const QStringList expected = expectedNames(c.query, c.order);
-        ResultIndex index;
-        QString error;
-        ASSERT_TRUE(index.build(context->database, c.query, &error)) << error.toStdString();
-        // The server's planner weighs sorting against an index by its own costs; the rows must agree either way.
-        if (!context->database.onServer())
-            EXPECT_EQ(c.keepsRowIds, index.keepsRowIds());
-        ASSERT_EQ(expected.size(), index.count());
-
-        // Pages on both sides of a stretch's first row, the last page, and the whole result in blocks.
-        const int n = index.count();
-        for (int first : {0, ResultIndex::kLongestStretch - 1, ResultIndex::kLongestStretch, std::max(0, n - 5)})
-            EXPECT_EQ(expected.mid(first, 22), readNames(index, first, 22)) << "from " << first;
-        // Blocks of two sizes, so that reads begin on either side of the stretches' first rows.
-        for (int block : {700, 13}) {
-            QStringList all;
-            for (int first = 0; first < n; first += block)
-                all << readNames(index, first, block);
-            EXPECT_EQ(expected, all) << "in blocks of " << block;
+    // The server's planner weighs sorting against an index by its own costs, and over a table this small it sorts
+    // nearly everything; with sorting ruled out, and the table's pages marked all-visible as over a million settled
+    // licences, it walks a unique order's index alone.
+    QList<bool> sortingRuledOut{false};
+    if (context->database.onServer())
+        sortingRuledOut << true;
+    for (bool ruledOut : sortingRuledOut) {
+        if (ruledOut) {
+            ASSERT_TRUE(context->database.write(QStringLiteral("vacuum analyze 发证数据")).ok);
+            ASSERT_TRUE(context->database.write(QStringLiteral("set enable_sort = off")).ok);
         }
-        EXPECT_TRUE(readNames(index, n, 22).isEmpty());
+        for (const IndexCase &c : cases) {
+            if (ruledOut && !c.query.uniqueOrder)
+                continue;
+            SCOPED_TRACE(c.name);
+            const QStringList expected = expectedNames(c.query, c.order);
+            ResultIndex index;
+            QString error;
+            ASSERT_TRUE(index.build(context->database, c.query, &error)) << error.toStdString();
+            // On the server the rows must agree whichever way it chose.
+            if (!context->database.onServer())
+                EXPECT_EQ(c.keepsRowIds, index.keepsRowIds());
+            else if (ruledOut)
+                EXPECT_FALSE(index.keepsRowIds()) << "the walk along the order";
+            ASSERT_EQ(expected.size(), index.count());
+
+            // Pages on both sides of a stretch's first row, the last page, and the whole result in blocks.
+            const int n = index.count();
+            for (int first : {0, ResultIndex::kLongestStretch - 1, ResultIndex::kLongestStretch, std::max(0, n - 5)})
+                EXPECT_EQ(expected.mid(first, 22), readNames(index, first, 22)) << "from " << first;
+            // Blocks of two sizes, so that reads begin on either side of the stretches' first rows.
+            for (int block : {700, 13}) {
+                QStringList all;
+                for (int first = 0; first < n; first += block)
+                    all << readNames(index, first, block);
+                EXPECT_EQ(expected, all) << "in blocks of " << block;
+            }
+            EXPECT_TRUE(readNames(index, n, 22).isEmpty());
+        }
     }
 }
 
