@@ -277,11 +277,14 @@ pg_conn *connect(const QByteArray &conninfo, const QByteArray &password)
 void ignoreNotice(void *, const char *) {}
 
 // What every session of the program sets: a lock held by another workstation is waited for as long as the
-// embedded engine waits for a busy file.
+// embedded engine waits for a busy file; and no statement is compiled to machine code. Compiling pays only in long
+// analytical queries, while the program's statements walk an index a page at a time or count; and where a plan's
+// cost passes the server's threshold, even the plan read to choose a way of listing (explain) loads the compiler
+// into the session, after which its next statements ran a fifth slower over a million licences.
 bool prepareSession(pg_conn *conn)
 {
     PQsetNoticeProcessor(conn, &ignoreNotice, nullptr);
-    Result set(PQexec(conn, "set lock_timeout = 5000"));
+    Result set(PQexec(conn, "set lock_timeout = 5000; set jit = off"));
     return succeeded(set.r);
 }
 

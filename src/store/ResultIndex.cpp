@@ -301,7 +301,7 @@ Statement ResultIndex::walkStatement() const
                     "select 键, 行号 from 位置")
                     .arg(k, m_query.table,
                          m_query.condition.isEmpty() ? QString() : QStringLiteral(" where ") + m_query.condition,
-                         condition, QString::number(kServerStretch), QString::number(kServerStretch - 1)),
+                         condition, QString::number(kServerWalkStretch), QString::number(kServerWalkStretch - 1)),
             m_query.values + m_query.values};
 }
 

@@ -53,8 +53,11 @@ class ResultIndex
 public:
     static constexpr int kLongestStretch = 2048;
     static constexpr int kShortestStretch = 16;
-    // The stretch on the office's server, whose anchors are found in one statement.
-    static constexpr int kServerStretch = 256;
+    // The stretches on the office's server, whose anchors are found in one statement: where the server numbers
+    // every row of the result, and where it walks an index from anchor to anchor (each step costs a seek, so
+    // fewer and longer stretches).
+    static constexpr int kServerStretch = 64;
+    static constexpr int kServerWalkStretch = 256;
 
     // A row's place in the order: its order value (null for the table's own order) and its row id.
     struct Position
