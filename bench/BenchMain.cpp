@@ -20,7 +20,8 @@ void quieter(QtMsgType type, const QMessageLogContext &context, const QString &m
 } // namespace
 
 // The benchmarks build widgets, so they need an application object; offscreen unless told otherwise.
-// "--memory" reports the resident size of the started program instead of running the benchmarks.
+// "--memory" reports the resident size of the started program instead of running the benchmarks; "--memory --server"
+// the same on the office's server.
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -28,7 +29,7 @@ int main(int argc, char **argv)
     qInstallMessageHandler(quieter);
     QApplication application(argc, argv);
     if (QCoreApplication::arguments().contains(QStringLiteral("--memory")))
-        return memoryReport();
+        return memoryReport(QCoreApplication::arguments().contains(QStringLiteral("--server")));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "BenchClock.h"
+#include "BenchServer.h"
 #include "BenchDatabase.h"
 #include "LazyListSetup.h"
 #include "RegisterGenerator.h"
@@ -85,23 +86,41 @@ void print(const char *moment)
 
 } // namespace
 
-int memoryReport()
+int memoryReport(bool onServer)
 {
-    if (!registerGenerator::isCached(benchDatabase::kLicences)) {
+    const QString program = QCoreApplication::applicationFilePath();
+    // Where the measuring process finds the server that this one started and holds.
+    const char *serverVariable = "VESKARO_BENCH_SERVER";
+    if (onServer && qEnvironmentVariableIsEmpty(serverVariable)) {
+        // Starting the server copies the register there through this process; measure in a fresh one.
+        const benchServer::Server &server = benchServer::server();
+        if (!server.ready) {
+            std::fprintf(stderr, "the benchmark server did not start\n");
+            return 2;
+        }
+        qputenv(serverVariable, server.address.joined().toUtf8());
+        return QProcess::execute(program, {QStringLiteral("--memory"), QStringLiteral("--server")});
+    }
+    if (!onServer && !registerGenerator::isCached(benchDatabase::kLicences)) {
         // Generating leaves the generator's page cache in this process's heap; measure in a fresh process.
         benchDatabase::path();
-        return QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--memory")});
+        return QProcess::execute(program, {QStringLiteral("--memory")});
     }
     print("application object only");
-    const QString source = benchDatabase::path();
 
-    // A copy, so that the login's log row does not change the cached register.
     QTemporaryDir dataDir;
     QDir().mkpath(dataDir.path() + QStringLiteral("/data"));
     AppPaths paths{QCoreApplication::applicationDirPath(), dataDir.path()};
-    if (!QFile::copy(source, paths.databaseFile())) {
-        std::fprintf(stderr, "cannot copy %s into %s\n", qPrintable(source), qPrintable(paths.databaseFile()));
-        return 2;
+    if (onServer) {
+        benchServer::pointAt(paths, benchServer::Address::parse(qEnvironmentVariable(serverVariable)));
+        std::printf("the register on the office's server (PostgreSQL over a local socket)\n");
+    } else {
+        // A copy, so that the login's log row does not change the cached register.
+        const QString source = benchDatabase::path();
+        if (!QFile::copy(source, paths.databaseFile())) {
+            std::fprintf(stderr, "cannot copy %s into %s\n", qPrintable(source), qPrintable(paths.databaseFile()));
+            return 2;
+        }
     }
     LoginPrompter prompter;
     BenchClock clock;

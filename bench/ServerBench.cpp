@@ -4,10 +4,7 @@
 // workstations issuing licences at once (throughput and the 99th percentile of a save).
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -20,93 +17,20 @@
 #include <mutex>
 #include <thread>
 
+#include "BenchServer.h"
 #include "Comparison.h"
 #include "RegisterViews.h"
 #include "context/Startup.h"
 #include "lifecycle/LicenceNumber.h"
 #include "lifecycle/LicenceSaves.h"
-#include "platform/Ini.h"
-#include "store/DatabaseServer.h"
 #include "store/LicenceRecord.h"
 #include "store/PostgresText.h"
-#include "store/ServerSetup.h"
 
 namespace {
 
 using namespace benchRegister;
 
-// A cluster of its own for the run, started on first use and stopped when the run ends, holding the benchmark
-// register in the database "bench".
-struct Server
-{
-    QString state = QDir::temp().filePath(QStringLiteral("veskaro-bench-pg.state"));
-    QByteArray base;
-    QString host;
-    QString port;
-    QString user;
-    bool ready = false;
-
-    Server()
-    {
-        const QString script = QStringLiteral(VESKARO_SOURCE_DIR "/tests/support/pg-cluster");
-        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/veskaro");
-        QProcess::execute(script, {QStringLiteral("stop"), state});
-        if (QProcess::execute(script, {QStringLiteral("start"), state, program}) != 0)
-            return;
-        QFile file(state);
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        base = file.readAll().split('\n').value(1);
-        for (const QByteArray &part : base.split(' ')) {
-            if (part.startsWith("host="))
-                host = QString::fromUtf8(part.mid(5));
-            else if (part.startsWith("port="))
-                port = QString::fromUtf8(part.mid(5));
-            else if (part.startsWith("user="))
-                user = QString::fromUtf8(part.mid(5));
-        }
-        QElapsedTimer timer;
-        timer.start();
-        PGconn *admin = PQconnectdb((base + " dbname=postgres").constData());
-        PQclear(PQexec(admin, "create database bench"));
-        PQfinish(admin);
-        const SetupResult copied = copyToServer(benchDatabase::path(), conninfo(), nullptr);
-        if (!copied.ok) {
-            std::fprintf(stderr, "cannot copy the benchmark register to the server: %s\n", qPrintable(copied.message));
-            return;
-        }
-        PGconn *conn = PQconnectdb(conninfo().constData());
-        PQclear(PQexec(conn, "vacuum analyze"));
-        // The load's pages written out now, so that no checkpoint of the copy falls into the timing.
-        PQclear(PQexec(conn, "checkpoint"));
-        PQfinish(conn);
-        std::fprintf(stderr, "benchmark server ready after %.1f s\n", timer.elapsed() / 1000.0);
-        ready = true;
-    }
-    ~Server()
-    {
-        QProcess::execute(QStringLiteral(VESKARO_SOURCE_DIR "/tests/support/pg-cluster"),
-                          {QStringLiteral("stop"), state});
-    }
-    QByteArray conninfo() const { return base + " dbname=bench"; }
-
-    // Points a workstation's settings at the server and opens the register there.
-    bool open(AppContext &context) const
-    {
-        Ini ini(context.paths.settingsFile());
-        ini.write(serverKeys::section, serverKeys::host, host);
-        ini.write(serverKeys::section, serverKeys::port, port);
-        ini.write(serverKeys::section, serverKeys::user, user);
-        ini.write(serverKeys::section, serverKeys::database, QStringLiteral("bench"));
-        return openOfficeDatabase(context);
-    }
-};
-
-Server &server()
-{
-    static Server s;
-    return s;
-}
+using benchServer::server;
 
 // A statement sent as psql sends it, the values as parameters.
 struct Direct
@@ -146,7 +70,7 @@ void countingProgram(benchmark::State &state, const View &v)
 {
     if (!serverReady(state))
         return;
-    RegisterSetup setup([](AppContext &c) { return server().open(c); });
+    RegisterSetup setup(benchServer::open);
     if (!setup.opened) {
         state.SkipWithError("the register on the server did not open");
         return;
@@ -182,7 +106,7 @@ void pageTurn(benchmark::State &state, const View &v, bool last)
 {
     if (!serverReady(state))
         return;
-    RegisterSetup setup([](AppContext &c) { return server().open(c); });
+    RegisterSetup setup(benchServer::open);
     if (!setup.opened) {
         state.SkipWithError("the register on the server did not open");
         return;
@@ -224,7 +148,7 @@ void eightWorkstations(benchmark::State &state)
                 DesktopShell shell;
                 DesktopOffice office;
                 AppContext c(AppPaths{QString(), dataDir.path()}, prompter, clock, shell, office);
-                if (!server().open(c)) {
+                if (!benchServer::open(c)) {
                     const std::lock_guard<std::mutex> lock(kept);
                     failures += kEach;
                     return;
