@@ -338,13 +338,16 @@ bool ResultIndex::countAfterLastAnchor(LicenceDatabase &database, QString *error
 
 bool ResultIndex::buildInOnePass(LicenceDatabase &database, QString *error)
 {
-    // An order with ties: the server numbers the rows in their order in one pass, as a count passes over them,
-    // and hands back the position of every kServerStretch-th.
+    // An order with ties, or a result that no walk along an index reads alone: the server numbers the rows in their
+    // order in one pass, as a count passes over them, and hands back the position of every kServerStretch-th.
+    // Where the order is unique a position needs only the order value, and leaving the row id out lets the server
+    // number the rows from an index alone where one holds the condition's columns.
+    const QString keys = m_query.uniqueOrder ? m_query.orderColumn + QStringLiteral(", 0") : keyColumns();
     auto anchors
             = run(database,
                   {QStringLiteral("select 位置.* from (select %1, row_number() over (order by %2) as 行号 from %3%4) "
                                   "as 位置 where 行号 % ? = 1 order by 行号")
-                           .arg(keyColumns(), orderText(), m_query.table, whereText(nullptr, false)),
+                           .arg(keys, orderText(), m_query.table, whereText(nullptr, false)),
                    m_query.values + QVariantList{kServerStretch}},
                   error);
     if (!anchors)
